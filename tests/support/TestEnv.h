@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QString>
+
+namespace testenv {
+// The source folder of the project and the folder the programs and their side files are built into.
+QString sourceDir();
+QString binDir();
+} // namespace testenv
