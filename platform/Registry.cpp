@@ -1,0 +1,516 @@
+#include "platform/Registry.h"
+
+#include "platform/Cp1252.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QSaveFile>
+#include <QStringList>
+#include <QUrl>
+
+#include <algorithm>
+#include <fcntl.h>
+#include <functional>
+#include <mutex>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+struct FileStamp {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    timespec mtime{};
+    off_t size = -1;
+    bool operator==(const FileStamp& o) const
+    {
+        return dev == o.dev && ino == o.ino && mtime.tv_sec == o.mtime.tv_sec && mtime.tv_nsec == o.mtime.tv_nsec &&
+               size == o.size;
+    }
+};
+
+struct Hive {
+    HKEY id;
+    const char* fileName;
+    RegistryNode tree;
+    bool loaded = false;
+    FileStamp stamp;
+};
+
+struct Handle {
+    HKEY hive;
+    QStringList path;
+};
+
+struct Mount {
+    HKEY hive;
+    QStringList path;
+    std::shared_ptr<RegistryOverlay> overlay;
+};
+
+struct State {
+    std::recursive_mutex mutex;
+    QString rootOverride;
+    QString loadedRoot;
+    Hive hives[3] = {{HKEY_CLASSES_ROOT, "HKEY_CLASSES_ROOT.reg", {}, false, {}},
+                     {HKEY_CURRENT_USER, "HKEY_CURRENT_USER.reg", {}, false, {}},
+                     {HKEY_LOCAL_MACHINE, "HKEY_LOCAL_MACHINE.reg", {}, false, {}}};
+    QHash<HKEY, Handle> handles;
+    HKEY nextHandle = 0x100;
+    std::vector<Mount> mounts;
+};
+
+State& state()
+{
+    static State s;
+    return s;
+}
+
+QStringList splitPath(const QString& path) { return path.split(QLatin1Char('\\'), Qt::SkipEmptyParts); }
+
+bool samePrefix(const QStringList& prefix, const QStringList& path)
+{
+    if (prefix.size() > path.size())
+        return false;
+    for (qsizetype i = 0; i < prefix.size(); ++i)
+        if (prefix[i].compare(path[i], Qt::CaseInsensitive) != 0)
+            return false;
+    return true;
+}
+
+Hive* hiveOf(HKEY id)
+{
+    for (Hive& h : state().hives)
+        if (h.id == id)
+            return &h;
+    return nullptr;
+}
+
+QString hiveFile(const Hive& h) { return Registry::root() + QLatin1Char('/') + QLatin1String(h.fileName); }
+
+FileStamp stampOf(const QString& file)
+{
+    FileStamp s;
+    struct stat st {};
+    if (::stat(QFile::encodeName(file).constData(), &st) == 0) {
+        s.dev = st.st_dev;
+        s.ino = st.st_ino;
+        s.mtime = st.st_mtim;
+        s.size = st.st_size;
+    }
+    return s;
+}
+
+QByteArray encodeName(const QString& name) { return QUrl::toPercentEncoding(name); }
+QString decodeName(const QByteArray& text) { return QUrl::fromPercentEncoding(text); }
+
+void writeNode(QByteArray& out, const RegistryNode& node, const QByteArray& path)
+{
+    out += '[' + path + "]\n";
+    for (const RegistryValue& v : node.values)
+        out += encodeName(v.name) + '=' + QByteArray::number(v.type) + ':' + v.data.toHex() + '\n';
+    for (const RegistryNode& k : node.subkeys)
+        writeNode(out, k, path.isEmpty() ? encodeName(k.name) : path + '\\' + encodeName(k.name));
+}
+
+RegistryNode parseHive(const QByteArray& text)
+{
+    RegistryNode tree;
+    RegistryNode* current = &tree;
+    for (const QByteArray& raw : text.split('\n')) {
+        const QByteArray line = raw.trimmed();
+        if (line.startsWith('[') && line.endsWith(']')) {
+            current = &tree;
+            for (const QByteArray& part : line.mid(1, line.size() - 2).split('\\'))
+                if (!part.isEmpty())
+                    current = &current->subkey(decodeName(part));
+            continue;
+        }
+        const qsizetype eq = line.indexOf('=');
+        const qsizetype colon = line.indexOf(':', eq + 1);
+        if (eq < 0 || colon < 0)
+            continue; // the header line, or a damaged line: skip it rather than lose the rest
+        bool ok = false;
+        const int32_t type = line.mid(eq + 1, colon - eq - 1).toInt(&ok);
+        if (ok)
+            current->setValue(decodeName(line.left(eq)), type, QByteArray::fromHex(line.mid(colon + 1)));
+    }
+    return tree;
+}
+
+void refresh(Hive& h)
+{
+    State& s = state();
+    const QString root = Registry::root();
+    if (s.loadedRoot != root) {
+        for (Hive& each : s.hives)
+            each.loaded = false;
+        s.loadedRoot = root;
+    }
+    const QString file = hiveFile(h);
+    const FileStamp now = stampOf(file);
+    if (h.loaded && now == h.stamp)
+        return;
+    QFile f(file);
+    h.tree = f.open(QIODevice::ReadOnly) ? parseHive(f.readAll()) : RegistryNode{};
+    h.stamp = now;
+    h.loaded = true;
+}
+
+// Holds the store's lock file for one change, so changes from two programs are applied one after the other.
+class StoreLock {
+public:
+    StoreLock()
+    {
+        QDir().mkpath(Registry::root());
+        fd_ = ::open(QFile::encodeName(Registry::root() + QStringLiteral("/.lock")).constData(),
+                     O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd_ >= 0)
+            ::flock(fd_, LOCK_EX);
+    }
+    ~StoreLock()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    StoreLock(const StoreLock&) = delete;
+    StoreLock& operator=(const StoreLock&) = delete;
+
+private:
+    int fd_ = -1;
+};
+
+// Applies change to the freshest copy of the hive and writes it back; the change answers a result code.
+int32_t mutate(HKEY hiveId, const std::function<int32_t(RegistryNode&)>& change)
+{
+    Hive* h = hiveOf(hiveId);
+    if (!h)
+        return ERROR_INVALID_HANDLE;
+    StoreLock lock;
+    h->loaded = false;
+    refresh(*h);
+    RegistryNode copy = h->tree;
+    const int32_t rc = change(copy);
+    if (rc != ERROR_SUCCESS)
+        return rc;
+    QByteArray text = "NudoRegistry 1\n";
+    writeNode(text, copy, QByteArray());
+    QSaveFile out(hiveFile(*h));
+    if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size() || !out.commit())
+        return ERROR_WRITE_FAULT;
+    ::chmod(QFile::encodeName(hiveFile(*h)).constData(), 0600);
+    h->tree = std::move(copy);
+    h->stamp = stampOf(hiveFile(*h));
+    return ERROR_SUCCESS;
+}
+
+RegistryNode* navigate(RegistryNode& tree, const QStringList& path)
+{
+    RegistryNode* node = &tree;
+    for (const QString& part : path) {
+        node = node->findSubkey(part);
+        if (!node)
+            return nullptr;
+    }
+    return node;
+}
+
+// What a key looks like to a reader: stored keys, overlays mounted at or above it, and the parents of mounts.
+struct View {
+    RegistryNode node;
+    bool exists = false;
+    bool readOnly = false;
+};
+
+View viewOf(HKEY hiveId, const QStringList& path)
+{
+    View v;
+    State& s = state();
+    for (const Mount& m : s.mounts) {
+        if (m.hive == hiveId && samePrefix(m.path, path)) {
+            RegistryNode snap = m.overlay->snapshot();
+            const RegistryNode* n = navigate(snap, path.mid(m.path.size()));
+            v.readOnly = true;
+            if (n) {
+                v.node = *n;
+                v.exists = true;
+            }
+            return v;
+        }
+    }
+    Hive* h = hiveOf(hiveId);
+    refresh(*h);
+    if (const RegistryNode* n = navigate(h->tree, path)) {
+        v.node = *n;
+        v.exists = true;
+    }
+    v.exists = v.exists || path.isEmpty();
+    for (const Mount& m : s.mounts) {
+        if (m.hive == hiveId && m.path.size() > path.size() && samePrefix(path, m.path)) {
+            v.exists = true;
+            v.node.subkey(m.path[path.size()]);
+        }
+    }
+    return v;
+}
+
+bool resolve(HKEY key, Handle& out)
+{
+    if (hiveOf(key)) {
+        out = Handle{key, {}};
+        return true;
+    }
+    auto it = state().handles.find(key);
+    if (it == state().handles.end())
+        return false;
+    out = it.value();
+    return true;
+}
+
+HKEY newHandle(const Handle& h)
+{
+    State& s = state();
+    HKEY id = s.nextHandle;
+    s.nextHandle += 4;
+    if (s.nextHandle <= 0 || s.nextHandle >= 0x70000000)
+        s.nextHandle = 0x100;
+    s.handles.insert(id, h);
+    return id;
+}
+
+} // namespace
+
+void Registry::setRoot(const QString& folder)
+{
+    std::lock_guard lock(state().mutex);
+    state().rootOverride = folder;
+}
+
+QString Registry::root()
+{
+    if (!state().rootOverride.isEmpty())
+        return state().rootOverride;
+    const QString env = qEnvironmentVariable("NUDO_REGISTRY_DIR");
+    if (!env.isEmpty())
+        return env;
+    QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (config.isEmpty())
+        config = QDir::homePath() + QStringLiteral("/.config");
+    return config + QStringLiteral("/nudo/registry");
+}
+
+void Registry::mount(HKEY hive, const QString& path, std::shared_ptr<RegistryOverlay> overlay)
+{
+    std::lock_guard lock(state().mutex);
+    unmount(hive, path);
+    state().mounts.push_back(Mount{hive, splitPath(path), std::move(overlay)});
+}
+
+void Registry::unmount(HKEY hive, const QString& path)
+{
+    std::lock_guard lock(state().mutex);
+    const QStringList parts = splitPath(path);
+    auto& mounts = state().mounts;
+    mounts.erase(std::remove_if(mounts.begin(), mounts.end(),
+                                [&](const Mount& m) {
+                                    return m.hive == hive && m.path.size() == parts.size() && samePrefix(m.path, parts);
+                                }),
+                 mounts.end());
+}
+
+int32_t Registry::OpenKey(HKEY key, const QString& subKey, HKEY& result)
+{
+    std::lock_guard lock(state().mutex);
+    Handle base;
+    if (!resolve(key, base))
+        return ERROR_INVALID_HANDLE;
+    Handle h{base.hive, base.path + splitPath(subKey)};
+    if (!viewOf(h.hive, h.path).exists)
+        return ERROR_FILE_NOT_FOUND;
+    result = newHandle(h);
+    return ERROR_SUCCESS;
+}
+
+int32_t Registry::CreateKey(HKEY key, const QString& subKey, HKEY& result)
+{
+    std::lock_guard lock(state().mutex);
+    Handle base;
+    if (!resolve(key, base))
+        return ERROR_INVALID_HANDLE;
+    Handle h{base.hive, base.path + splitPath(subKey)};
+    const View v = viewOf(h.hive, h.path);
+    if (v.readOnly) {
+        if (!v.exists)
+            return ERROR_ACCESS_DENIED;
+    } else if (!navigate(hiveOf(h.hive)->tree, h.path)) {
+        const int32_t rc = mutate(h.hive, [&](RegistryNode& tree) {
+            RegistryNode* node = &tree;
+            for (const QString& part : h.path)
+                node = &node->subkey(part);
+            return ERROR_SUCCESS;
+        });
+        if (rc != ERROR_SUCCESS)
+            return rc;
+    }
+    result = newHandle(h);
+    return ERROR_SUCCESS;
+}
+
+int32_t Registry::CloseKey(HKEY key)
+{
+    std::lock_guard lock(state().mutex);
+    if (hiveOf(key))
+        return ERROR_SUCCESS;
+    return state().handles.remove(key) ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
+}
+
+int32_t Registry::EnumKey(HKEY key, int32_t index, QString& name)
+{
+    std::lock_guard lock(state().mutex);
+    Handle h;
+    if (!resolve(key, h))
+        return ERROR_INVALID_HANDLE;
+    const View v = viewOf(h.hive, h.path);
+    if (!v.exists)
+        return ERROR_KEY_DELETED;
+    QStringList names;
+    for (const RegistryNode& k : v.node.subkeys)
+        names << k.name;
+    std::sort(names.begin(), names.end(),
+              [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    if (index < 0 || index >= names.size())
+        return ERROR_NO_MORE_ITEMS;
+    name = names[index];
+    return ERROR_SUCCESS;
+}
+
+int32_t Registry::EnumValue(HKEY key, int32_t index, QString& name)
+{
+    std::lock_guard lock(state().mutex);
+    Handle h;
+    if (!resolve(key, h))
+        return ERROR_INVALID_HANDLE;
+    const View v = viewOf(h.hive, h.path);
+    if (!v.exists)
+        return ERROR_KEY_DELETED;
+    if (index < 0 || static_cast<size_t>(index) >= v.node.values.size())
+        return ERROR_NO_MORE_ITEMS;
+    name = v.node.values[static_cast<size_t>(index)].name;
+    return ERROR_SUCCESS;
+}
+
+int32_t Registry::QueryValue(HKEY key, const QString& valueName, int32_t* type, QByteArray* data)
+{
+    std::lock_guard lock(state().mutex);
+    Handle h;
+    if (!resolve(key, h))
+        return ERROR_INVALID_HANDLE;
+    const View v = viewOf(h.hive, h.path);
+    if (!v.exists)
+        return ERROR_KEY_DELETED;
+    const RegistryValue* value = v.node.findValue(valueName);
+    if (!value)
+        return ERROR_FILE_NOT_FOUND;
+    if (type)
+        *type = value->type;
+    if (data)
+        *data = value->data;
+    return ERROR_SUCCESS;
+}
+
+int32_t Registry::SetValue(HKEY key, const QString& valueName, int32_t type, const QByteArray& data)
+{
+    std::lock_guard lock(state().mutex);
+    Handle h;
+    if (!resolve(key, h))
+        return ERROR_INVALID_HANDLE;
+    if (viewOf(h.hive, h.path).readOnly)
+        return ERROR_ACCESS_DENIED;
+    return mutate(h.hive, [&](RegistryNode& tree) {
+        RegistryNode* node = navigate(tree, h.path);
+        if (!node)
+            return ERROR_KEY_DELETED;
+        node->setValue(valueName, type, data);
+        return ERROR_SUCCESS;
+    });
+}
+
+int32_t Registry::DeleteValue(HKEY key, const QString& valueName)
+{
+    std::lock_guard lock(state().mutex);
+    Handle h;
+    if (!resolve(key, h))
+        return ERROR_INVALID_HANDLE;
+    if (viewOf(h.hive, h.path).readOnly)
+        return ERROR_ACCESS_DENIED;
+    return mutate(h.hive, [&](RegistryNode& tree) {
+        RegistryNode* node = navigate(tree, h.path);
+        if (!node)
+            return ERROR_KEY_DELETED;
+        return node->removeValue(valueName) ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
+    });
+}
+
+int32_t Registry::DeleteKey(HKEY key, const QString& subKey)
+{
+    std::lock_guard lock(state().mutex);
+    Handle h;
+    if (!resolve(key, h))
+        return ERROR_INVALID_HANDLE;
+    const QStringList path = h.path + splitPath(subKey);
+    if (path.isEmpty())
+        return ERROR_ACCESS_DENIED;
+    const View v = viewOf(h.hive, path);
+    if (v.readOnly)
+        return ERROR_ACCESS_DENIED;
+    if (!v.exists)
+        return ERROR_FILE_NOT_FOUND;
+    if (!v.node.subkeys.empty())
+        return ERROR_ACCESS_DENIED;
+    return mutate(h.hive, [&](RegistryNode& tree) {
+        RegistryNode* parent = navigate(tree, path.mid(0, path.size() - 1));
+        return parent && parent->removeSubkey(path.last()) ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
+    });
+}
+
+QString Registry::readString(HKEY root, const QString& path, const QString& valueName)
+{
+    HKEY key = 0;
+    if (OpenKey(root, path, key) != ERROR_SUCCESS)
+        return QString();
+    int32_t type = 0;
+    QByteArray data;
+    const int32_t rc = QueryValue(key, valueName, &type, &data);
+    CloseKey(key);
+    if (rc != ERROR_SUCCESS || type != REG_SZ)
+        return QString();
+    const qsizetype nul = data.indexOf('\0');
+    return Cp1252::decode(nul < 0 ? data : data.left(nul));
+}
+
+bool Registry::writeString(HKEY root, const QString& path, const QString& valueName, const QString& value)
+{
+    HKEY key = 0;
+    if (CreateKey(root, path, key) != ERROR_SUCCESS)
+        return false;
+    const int32_t rc = SetValue(key, valueName, REG_SZ, Cp1252::encode(value) + '\0');
+    CloseKey(key);
+    return rc == ERROR_SUCCESS;
+}
+
+bool Registry::deleteTree(HKEY root, const QString& path)
+{
+    std::lock_guard lock(state().mutex);
+    Handle base;
+    if (!resolve(root, base))
+        return false;
+    const QStringList full = base.path + splitPath(path);
+    if (full.isEmpty() || viewOf(base.hive, full).readOnly)
+        return false;
+    return mutate(base.hive, [&](RegistryNode& tree) {
+               RegistryNode* parent = navigate(tree, full.mid(0, full.size() - 1));
+               return parent && parent->removeSubkey(full.last()) ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
+           }) == ERROR_SUCCESS;
+}
