@@ -4,7 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 BUILD=${BUILD_DIR:-build}
-cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNUDO_TESTS=OFF >/dev/null
+cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNUDO_TESTS=OFF -DNUDO_REGISTER_LIBRARY=ON >/dev/null
 cmake --build "$BUILD" --parallel
 if [ -x "$BUILD/bin/RM3Conf" ]; then
   exec "$BUILD/bin/RM3Conf" "$@"

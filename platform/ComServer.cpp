@@ -1,0 +1,98 @@
+#include "platform/ComServer.h"
+
+#include "platform/ClassFactory.h"
+#include "platform/ComError.h"
+#include "platform/Registry.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <dlfcn.h>
+
+namespace {
+
+QString braced(const QUuid& id) { return id.toString(QUuid::WithBraces).toUpper(); }
+
+ComError cannotCreate(const QString& what, const QString& why)
+{
+    return ComError(429, what, QStringLiteral("ActiveX component can't create object: ") + why);
+}
+
+} // namespace
+
+int32_t ComServer::registerClass(const ClassInfo& info, const QString& libraryPath)
+{
+    const QString key = QStringLiteral("CLSID\\") + braced(info.classId);
+    bool ok = Registry::writeString(HKEY_CLASSES_ROOT, key, QString(), info.description) &&
+              Registry::writeString(HKEY_CLASSES_ROOT, key + QStringLiteral("\\InprocServer32"), QString(),
+                                    libraryPath) &&
+              Registry::writeString(HKEY_CLASSES_ROOT, key + QStringLiteral("\\InprocServer32"),
+                                    QStringLiteral("ThreadingModel"), QStringLiteral("Apartment"));
+    if (ok && !info.programId.isEmpty()) {
+        ok = Registry::writeString(HKEY_CLASSES_ROOT, key + QStringLiteral("\\ProgID"), QString(), info.programId) &&
+             Registry::writeString(HKEY_CLASSES_ROOT, info.programId, QString(), info.description) &&
+             Registry::writeString(HKEY_CLASSES_ROOT, info.programId + QStringLiteral("\\CLSID"), QString(),
+                                   braced(info.classId));
+    }
+    return ok ? ComResult::Ok : ComResult::SelfRegClass;
+}
+
+int32_t ComServer::unregisterClass(const ClassInfo& info)
+{
+    const QString key = QStringLiteral("CLSID\\") + braced(info.classId);
+    for (const QString& sub : {QStringLiteral("\\InprocServer32"), QStringLiteral("\\ProgID")})
+        Registry::deleteTree(HKEY_CLASSES_ROOT, key + sub);
+    Registry::deleteTree(HKEY_CLASSES_ROOT, key);
+    if (!info.programId.isEmpty()) {
+        Registry::deleteTree(HKEY_CLASSES_ROOT, info.programId + QStringLiteral("\\CLSID"));
+        Registry::deleteTree(HKEY_CLASSES_ROOT, info.programId);
+    }
+    return ComResult::Ok;
+}
+
+ComPtr<ComObject> ComServer::createObject(const QString& classIdOrProgramId)
+{
+    QUuid classId;
+    if (classIdOrProgramId.startsWith(QLatin1Char('{'))) {
+        classId = QUuid::fromString(classIdOrProgramId);
+    } else {
+        classId = QUuid::fromString(
+            Registry::readString(HKEY_CLASSES_ROOT, classIdOrProgramId + QStringLiteral("\\CLSID"), QString()));
+    }
+    if (classId.isNull())
+        throw cannotCreate(classIdOrProgramId, QStringLiteral("the class is not registered"));
+
+    const QString library = Registry::readString(
+        HKEY_CLASSES_ROOT, QStringLiteral("CLSID\\") + braced(classId) + QStringLiteral("\\InprocServer32"),
+        QString());
+    if (library.isEmpty())
+        throw cannotCreate(classIdOrProgramId, QStringLiteral("the class is not registered"));
+    if (!QFileInfo(library).isAbsolute() || !QFileInfo::exists(library))
+        throw cannotCreate(classIdOrProgramId, QStringLiteral("its library is missing: ") + library);
+
+    // The library stays loaded for the rest of the run, as unused component libraries are never unloaded here.
+    void* handle = ::dlopen(QFile::encodeName(library).constData(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle)
+        throw cannotCreate(classIdOrProgramId, QString::fromLocal8Bit(::dlerror()));
+    auto getClassObject = reinterpret_cast<DllGetClassObjectFn>(::dlsym(handle, "DllGetClassObject"));
+    if (!getClassObject)
+        throw cannotCreate(classIdOrProgramId, QStringLiteral("the library is not a component server"));
+
+    void* factoryOut = nullptr;
+    const QUuid factoryIid = IClassFactory::interfaceId();
+    if (getClassObject(&classId, &factoryIid, &factoryOut) != ComResult::Ok || !factoryOut)
+        throw cannotCreate(classIdOrProgramId, QStringLiteral("the library does not offer the class"));
+    auto factory = ComPtr<IClassFactory>::attach(static_cast<IClassFactory*>(factoryOut));
+
+    ComObject* object = nullptr;
+    if (factory->CreateInstance(QUuid(), &object) != ComResult::Ok || !object)
+        throw cannotCreate(classIdOrProgramId, QStringLiteral("the class object failed to make an instance"));
+    return ComPtr<ComObject>::attach(object);
+}
+
+QString ComServer::modulePath(const void* address)
+{
+    Dl_info info{};
+    if (::dladdr(address, &info) == 0 || !info.dli_fname)
+        return QString();
+    return QFileInfo(QFile::decodeName(info.dli_fname)).absoluteFilePath();
+}
