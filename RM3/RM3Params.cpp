@@ -1,0 +1,18 @@
+#include "RM3/RM3Params.h"
+
+const ModelParams& RM3Params()
+{
+    static const ModelParams params = [] {
+        ModelParams p;
+        p.modelName = QStringLiteral("RM3");
+        p.programName = QStringLiteral("RM3Conf");
+        p.languageFileName = QStringLiteral("VornRM3.txt");
+        p.vidPidFileName = QStringLiteral("VIDPIDRM3.txt");
+        p.vidPidDefaults = {QStringLiteral("VID_0B7A+PID_0011")};
+        p.languageRegistryKey = QStringLiteral("KestralynR2");
+        p.readsLanguageSetting = true;
+        p.portBlockPauseMs = 10;
+        return p;
+    }();
+    return params;
+}

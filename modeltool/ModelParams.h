@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The values that differ between the four model tools, one record per model, installed once when the tool starts
+// (each model's folder fills its own record). Shared code reads them here and never asks which model it is.
+struct ModelParams {
+    QString modelName;           // "RM3"
+    QString programName;         // "RM3Conf"
+    QString languageFileName;    // beside the program: "VornRM3.txt"
+    QString vidPidFileName;      // beside the program: "VIDPIDRM3.txt"
+    QStringList vidPidDefaults;  // the list file's lines when it is missing
+    QString languageRegistryKey; // below HKEY_CURRENT_USER: "KestralynR2"
+    bool readsLanguageSetting = true;
+    int portBlockPauseMs = 10; // pause after each full 512-byte block written
+
+    static const ModelParams& current();
+    static void install(const ModelParams& params);
+
+    // The folder the program and its side files are in (settable for tests).
+    static QString programFolder();
+    static void setProgramFolder(const QString& folder);
+};

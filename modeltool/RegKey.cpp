@@ -1,0 +1,107 @@
+#include "modeltool/RegKey.h"
+
+#include "modeltool/ModelParams.h"
+#include "modeltool/MyCommonRegistry.h"
+#include "platform/Cp1252.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+const QString kFtdiBus = QStringLiteral("SYSTEM\\CurrentControlSet\\Enum\\FTDIBUS");
+
+// The list's lines as a line reader sees them: split at CR LF or LF, no empty piece after the last line end.
+QStringList linesOf(const QByteArray& bytes)
+{
+    QStringList lines = Cp1252::decode(bytes).split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    for (QString& line : lines)
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+    return lines;
+}
+
+// Writes the default list for the user to edit; never over an existing file, and only where the folder lets us.
+void createDefaultList(const QString& path, const QStringList& lines)
+{
+    QByteArray text;
+    for (const QString& line : lines)
+        text += Cp1252::encode(line) + "\r\n";
+    QFile out(path);
+    if (out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        out.write(text);
+}
+
+} // namespace
+
+bool RegKey::Get_PortName_info(Variant& strComPortName)
+{
+    HKEY bus = 0;
+    if (Registry::OpenKey(HKEY_LOCAL_MACHINE, kFtdiBus, bus) != ERROR_SUCCESS)
+        return false;
+    const QString wanted = strComPortName.isString() ? strComPortName.stringValue() : strComPortName.toText();
+    bool found = false;
+    QString name;
+    for (int32_t i = 0; !found && Registry::EnumKey(bus, i, name) == ERROR_SUCCESS; ++i) {
+        name = StripTerminator(name);
+        if (!IsListedVidPid(name))
+            continue;
+        QString path = kFtdiBus + QLatin1Char('\\') + name + QStringLiteral("\\0000\\Device Parameters");
+        HKEY params = 0;
+        if (Registry::OpenKey(HKEY_LOCAL_MACHINE, path, params) != ERROR_SUCCESS)
+            continue;
+        QString valueName;
+        for (int32_t v = 0; !found && Registry::EnumValue(params, v, valueName) == ERROR_SUCCESS; ++v) {
+            if (StripTerminator(valueName) != QLatin1String("PortName"))
+                continue;
+            HKEY root = HKEY_LOCAL_MACHINE;
+            QString value = QStringLiteral("PortName");
+            found = GetString(root, path, value).toText() == wanted;
+        }
+        Registry::CloseKey(params);
+    }
+    Registry::CloseKey(bus);
+    return found;
+}
+
+QString RegKey::StripTerminator(QString& sInput)
+{
+    const qsizetype nul = sInput.indexOf(QChar(0));
+    return nul < 0 ? sInput : sInput.left(nul);
+}
+
+Variant RegKey::GetString(HKEY& hKey, QString& strPath, QString& strValue)
+{
+    HKEY key = 0;
+    if (Registry::OpenKey(hKey, strPath, key) != ERROR_SUCCESS)
+        return Variant(QString());
+    const QString text = RegQueryStringValue(key, strValue);
+    Registry::CloseKey(key);
+    return Variant(text);
+}
+
+QString RegKey::RegQueryStringValue(HKEY hKey, QString strValueName) { return MyCommon::QueryValueText(hKey, strValueName); }
+
+bool RegKey::IsListedVidPid(const QString& keyName)
+{
+    const ModelParams& model = ModelParams::current();
+    const QString path = QDir(ModelParams::programFolder()).filePath(model.vidPidFileName);
+    QStringList lines;
+    QFile list(path);
+    if (list.open(QIODevice::ReadOnly)) {
+        lines = linesOf(list.readAll());
+    } else if (!QFileInfo::exists(path)) {
+        // A missing list answers from the default lines at once, and is written for the user to edit.
+        lines = model.vidPidDefaults;
+        createDefaultList(path, lines);
+    } else {
+        return false; // there but unreadable: leave it alone
+    }
+    for (const QString& line : lines)
+        if (keyName.contains(line))
+            return true;
+    return false;
+}
