@@ -23,6 +23,37 @@ public:
     using iterator = typename std::list<Entry>::iterator;
     using const_iterator = typename std::list<Entry>::const_iterator;
 
+    Collection() = default;
+    // The key and position indexes point into the list, so a copy builds its own.
+    Collection(const Collection& other)
+    {
+        for (const Entry& e : other.entries_)
+            add(e.item, e.key);
+    }
+    Collection& operator=(const Collection& other)
+    {
+        if (this != &other) {
+            Collection copy(other);
+            swap(copy);
+        }
+        return *this;
+    }
+    Collection(Collection&& other) noexcept { swap(other); }
+    Collection& operator=(Collection&& other) noexcept
+    {
+        swap(other);
+        return *this;
+    }
+    ~Collection() { clear(); }
+    void swap(Collection& other) noexcept
+    {
+        // std::list::swap keeps iterators valid, and they move with their list.
+        entries_.swap(other.entries_);
+        index_.swap(other.index_);
+        positions_.swap(other.positions_);
+        std::swap(positionsValid_, other.positionsValid_);
+    }
+
     // Appends; a non-empty key that is held already (ignoring case) raises 457 and adds nothing.
     void add(T item, const QString& key = QString())
     {

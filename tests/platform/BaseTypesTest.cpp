@@ -88,3 +88,21 @@ TEST(Collection, PositionsKeysAndErrors)
     c.clear();
     EXPECT_EQ(c.count(), 0);
 }
+
+TEST(Collection, CopiesAndMovesKeepTheirOwnIndexes)
+{
+    Collection<int> a;
+    a.add(1, QStringLiteral("one"));
+    a.add(2, QStringLiteral("two"));
+    Collection<int> b = a;
+    a.remove(QStringLiteral("one"));
+    EXPECT_EQ(b.count(), 2);
+    EXPECT_EQ(b.item(QStringLiteral("ONE")), 1);
+    b.remove(QStringLiteral("two"));
+    EXPECT_EQ(a.item(QStringLiteral("two")), 2);
+    Collection<int> c = std::move(b);
+    EXPECT_EQ(c.item(1), 1);
+    EXPECT_EQ(b.count(), 0);
+    c = a;
+    EXPECT_EQ(c.item(QStringLiteral("two")), 2);
+}
