@@ -1,0 +1,245 @@
+#include "modeltool/CChrCollection.h"
+
+#include "platform/ComError.h"
+#include "platform/Cp1252.h"
+#include "platform/SystemLocale.h"
+#include "platform/Variant.h"
+
+#include <QFile>
+#include <QIODevice>
+#include <QRegularExpression>
+#include <QStringList>
+#include <cmath>
+#include <limits>
+
+namespace {
+constexpr int32_t InputPastEndOfFile = 62;
+constexpr int32_t PathFileAccessError = 75;
+
+// One line as the runtime's line input reads it: up to CR, CR LF or LF; the end of the file raises 62.
+QString readLine(QIODevice& file)
+{
+    QByteArray bytes;
+    char c = 0;
+    bool any = false;
+    while (file.getChar(&c)) {
+        any = true;
+        if (c == '\n')
+            break;
+        if (c == '\r') {
+            char next = 0;
+            if (file.peek(&next, 1) == 1 && next == '\n')
+                file.getChar(&next);
+            break;
+        }
+        bytes.append(c);
+    }
+    if (!any)
+        throw ComError(InputPastEndOfFile, QString(), QStringLiteral("Input past end of file"));
+    return Cp1252::decode(bytes);
+}
+
+// The text from 1-based character `start` up to the next "<"; 5 when there is none.
+QString valueAt(const QString& line, int start)
+{
+    const qsizetype end = line.indexOf(QLatin1Char('<'), start - 1);
+    if (end < 0)
+        throw ComError::standard(ErrorNumbers::InvalidProcedureCall);
+    return line.mid(start - 1, end - (start - 1));
+}
+
+// A whole number as the runtime converts text: blanks around it and a sign allowed.
+int64_t toWhole(const QString& text, int64_t min, int64_t max)
+{
+    const QString t = text.trimmed();
+    bool ok = false;
+    const qlonglong v = t.toLongLong(&ok, 10);
+    if (!ok) {
+        // Digits too many to hold are an overflow; anything else is no number.
+        static const QRegularExpression digits(QStringLiteral("^[+-]?[0-9]+$"));
+        throw ComError::standard(digits.match(t).hasMatch() ? ErrorNumbers::Overflow : ErrorNumbers::TypeMismatch);
+    }
+    if (v < min || v > max)
+        throw ComError::standard(ErrorNumbers::Overflow);
+    return v;
+}
+
+int32_t toLong(const QString& text)
+{
+    return static_cast<int32_t>(
+        toWhole(text, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+
+uint8_t toByte(const QString& text)
+{
+    return static_cast<uint8_t>(toWhole(text, 0, 255));
+}
+
+// A number written with the user's decimal separator (and possibly group separators).
+double toDouble(const QString& text)
+{
+    const SystemLocale::Info locale = SystemLocale::current();
+    QString t = text.trimmed();
+    if (locale.groupSeparator != locale.decimalSeparator)
+        t.remove(locale.groupSeparator);
+    if (locale.decimalSeparator != QLatin1Char('.')) {
+        if (t.contains(QLatin1Char('.')))
+            throw ComError::standard(ErrorNumbers::TypeMismatch);
+        t.replace(locale.decimalSeparator, QLatin1Char('.'));
+    }
+    static const QRegularExpression number(QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?$"));
+    if (!number.match(t).hasMatch())
+        throw ComError::standard(ErrorNumbers::TypeMismatch);
+    const double v = t.toDouble();
+    if (!std::isfinite(v))
+        throw ComError::standard(ErrorNumbers::Overflow);
+    return v;
+}
+
+// The values of a list line: the text before its first "<", split at blanks.
+QList<int32_t> listValues(const QString& line)
+{
+    const qsizetype end = line.indexOf(QLatin1Char('<'));
+    if (end < 0)
+        throw ComError::standard(ErrorNumbers::InvalidProcedureCall);
+    QList<int32_t> result;
+    for (const QString& part : line.left(end).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        result.append(toLong(part));
+    return result;
+}
+} // namespace
+
+CChrCollection::CChrCollection(const CChrCollection& other)
+    : deviceFontName_(other.deviceFontName_), fontname_(other.fontname_), fontHeight_(other.fontHeight_),
+      fontWidth_(other.fontWidth_), fontStyle_(other.fontStyle_), fontUnderline_(other.fontUnderline_),
+      fontStrikeout_(other.fontStrikeout_), fontRotation_(other.fontRotation_), fontRange_(other.fontRange_),
+      fontCodes_(other.fontCodes_), reqMemory_(other.reqMemory_), defaultFontWidth_(other.defaultFontWidth_)
+{
+    // The collection's index points into its own list, so characters are added afresh rather than copied.
+    for (const auto& entry : other.chars_)
+        AddChar(entry.item);
+}
+
+CChrCollection& CChrCollection::operator=(const CChrCollection& other)
+{
+    if (this != &other) {
+        CChrCollection copy(other);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
+bool CChrCollection::FindItem(int32_t lnumb) const
+{
+    return chars_.contains(key(lnumb));
+}
+
+void CChrCollection::AddItem(int32_t lCol, int32_t lRow, int32_t lCurN, int32_t lUnN)
+{
+    CPoint point;
+    point.setX(lCol);
+    point.setY(lRow);
+    point.setCurNumber(lCurN);
+    point.setUnicodeNumber(lUnN & 0xFFFF);
+    chars_.add(point, key(lCurN));
+}
+
+void CChrCollection::AddChar(const CPoint& point)
+{
+    AddItem(point.X(), point.Y(), point.CurNumber(), point.UnicodeNumber());
+}
+
+void CChrCollection::RemoveItem(int32_t lnumb)
+{
+    chars_.remove(key(lnumb));
+}
+
+CPoint& CChrCollection::GetItem(int32_t lnumb)
+{
+    return chars_.item(lnumb);
+}
+
+const CPoint& CChrCollection::GetItem(int32_t lnumb) const
+{
+    return chars_.item(lnumb);
+}
+
+void CChrCollection::Clear()
+{
+    chars_.clear();
+}
+
+void CChrCollection::ReadXML(QIODevice& file)
+{
+    Clear();
+    fontname_ = readLine(file).mid(6);
+    deviceFontName_ = valueAt(readLine(file), 17);
+    fontHeight_ = toLong(valueAt(readLine(file), 7));
+    fontWidth_ = toLong(valueAt(readLine(file), 8));
+    fontStyle_ = toLong(valueAt(readLine(file), 8));
+    fontStrikeout_ = toByte(valueAt(readLine(file), 12));
+    fontUnderline_ = toByte(valueAt(readLine(file), 12));
+    fontRotation_ = toLong(valueAt(readLine(file), 11));
+    fontRange_ = toLong(valueAt(readLine(file), 8));
+    readLine(file);
+    const QList<int32_t> characters = listValues(readLine(file));
+    readLine(file);
+    const QList<int32_t> codes = listValues(readLine(file));
+    reqMemory_ = toDouble(valueAt(readLine(file), 18));
+    readLine(file);
+    // A hand-edited file may pair lists of unequal length; neither list is read past its end.
+    if (characters.size() != codes.size())
+        throw ComError::standard(ErrorNumbers::InvalidProcedureCall);
+    for (qsizetype k = 0; k < codes.size(); ++k)
+        AddItem(0, 0, codes[k], characters[k]);
+}
+
+void CChrCollection::WriteXML(const QString& sPathName) const
+{
+    QStringList characters;
+    QStringList codes;
+    if (Count() > 0) {
+        for (const auto& entry : chars_) {
+            characters.append(QString::number(entry.item.UnicodeNumber()));
+            codes.append(QString::number(entry.item.CurNumber()));
+        }
+    } else if (fontCodes_) {
+        for (qsizetype i = 0; i < fontCodes_->size(); ++i) {
+            characters.append(QString::number(fontCodes_->at(i) & 0xFFFF));
+            codes.append(QString::number(i + 32));
+        }
+    } else {
+        throw ComError::standard(ErrorNumbers::TypeMismatch);
+    }
+    const auto list = [](const QStringList& values) {
+        QString line;
+        for (const QString& v : values)
+            line += v + QLatin1Char(' ');
+        return line;
+    };
+    const QString crlf = QStringLiteral("\r\n");
+    QString record;
+    record += QStringLiteral("<Font>") + fontname_ + crlf;
+    record += QStringLiteral("<DeviceFontName>") + deviceFontName_ + QStringLiteral("</DeviceFontName>") + crlf;
+    record += QStringLiteral("<Size>%1</Size>").arg(fontHeight_) + crlf;
+    record += QStringLiteral("<Width>%1</Width>").arg(fontWidth_) + crlf;
+    record += QStringLiteral("<Style>%1</Style>").arg(fontStyle_) + crlf;
+    record += QStringLiteral("<StrikeOut>%1</StrikeOut>").arg(fontStrikeout_) + crlf;
+    record += QStringLiteral("<UnderLine>%1</UnderLine>").arg(fontUnderline_) + crlf;
+    record += QStringLiteral("<Rotation>%1</Rotation>").arg(fontRotation_) + crlf;
+    record += QStringLiteral("<Range>%1</Range>").arg(fontRange_) + crlf;
+    record += QStringLiteral("<UnicodeIndexes>") + crlf;
+    record += list(characters) + QStringLiteral("</UnicodeIndexes>") + crlf;
+    record += QStringLiteral("<MapCodes>") + crlf;
+    record += list(codes) + QStringLiteral("</MapCodes>") + crlf;
+    record += QStringLiteral("<Required Memory>") + NumberToText(reqMemory_, SystemLocale::decimalSeparator()) +
+              QStringLiteral("</Required Memory>") + crlf;
+    record += QStringLiteral("</Font>") + crlf;
+
+    QFile file(sPathName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+        throw ComError::standard(PathFileAccessError);
+    const QByteArray bytes = Cp1252::encode(record);
+    if (file.write(bytes) != bytes.size() || !file.flush())
+        throw ComError::standard(PathFileAccessError);
+}
