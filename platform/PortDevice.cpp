@@ -1,0 +1,452 @@
+#include "platform/PortDevice.h"
+
+#include "platform/Clock.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+using std::chrono::milliseconds;
+using TimePoint = std::chrono::steady_clock::time_point;
+
+// Waits are cut into slices this long so that a test clock which jumps ahead ends them without real waiting.
+constexpr milliseconds PollSlice{20};
+// How often a serial line's output queue is looked at while it drains, and how long to back off from a device
+// that says it is ready but still takes nothing.
+constexpr milliseconds DrainSlice{5};
+
+int sliceMs(TimePoint now, TimePoint deadline, milliseconds slice)
+{
+    const auto left = std::chrono::ceil<milliseconds>(deadline - now);
+    return static_cast<int>(std::clamp(left, milliseconds{0}, slice).count());
+}
+
+void sleepMs(int ms)
+{
+    ::poll(nullptr, 0, ms);
+}
+
+int outputQueued(int fd)
+{
+    int queued = 0;
+    return ::ioctl(fd, TIOCOUTQ, &queued) == 0 ? queued : 0;
+}
+} // namespace
+
+PortDevice::~PortDevice()
+{
+    close();
+}
+
+PortDevice::OpenResult PortDevice::open(Kind kind, const QString& path)
+{
+    return open(kind, path, Options{});
+}
+
+PortDevice::OpenResult PortDevice::open(Kind kind, const QString& path, const Options& options)
+{
+    if (isOpen()) {
+        lastError_ = EBUSY;
+        return OpenResult::Failed;
+    }
+    kind_ = kind;
+    held_ = false;
+    outputPending_ = false;
+    lastError_ = 0;
+    readTimeout_ = std::max(options.readTimeout, milliseconds{0});
+    writeTimeout_ = std::max(options.writeTimeout, milliseconds{0});
+    const QByteArray native = QFile::encodeName(path);
+    if (native.isEmpty() || native.contains('\0'))
+        return fail(ENOENT);
+    switch (kind) {
+    case Kind::Serial: return openSerial(native);
+    case Kind::Parallel: return openParallel(native);
+    case Kind::File: return openFile(native, options.append);
+    }
+    return fail(EINVAL);
+}
+
+PortDevice::OpenResult PortDevice::openSerial(const QByteArray& path)
+{
+    fd_ = ::open(path.constData(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd_ < 0)
+        return fail(errno);
+    bool held = false;
+    if (!lockExclusively(held))
+        return fail(EBUSY);
+    // A program that holds the line in exclusive mode shuts out ordinary users at open; the superuser gets past
+    // that check, so ask whether someone has set it.
+    int exclusive = 0;
+    if (::ioctl(fd_, TIOCGEXCL, &exclusive) == 0 && exclusive)
+        return fail(EBUSY);
+    if (!held && ::ioctl(fd_, TIOCEXCL) != 0) {
+        lastError_ = errno;
+        held = true;
+    }
+    if (!held && !configureLine())
+        held = true;
+    held_ = held;
+    return held ? OpenResult::Held : OpenResult::Opened;
+}
+
+PortDevice::OpenResult PortDevice::openParallel(const QByteArray& path)
+{
+    fd_ = ::open(path.constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd_ < 0)
+        return fail(errno);
+    bool held = false;
+    if (!lockExclusively(held))
+        return fail(EBUSY);
+    // Anything but a device (a spooler's pipe, a file) takes the data but is not a port of its own.
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0 || !S_ISCHR(st.st_mode))
+        held = true;
+    held_ = held;
+    return held ? OpenResult::Held : OpenResult::Opened;
+}
+
+PortDevice::OpenResult PortDevice::openFile(const QByteArray& path, bool append)
+{
+    struct stat st {};
+    const bool exists = ::stat(path.constData(), &st) == 0;
+    if (!exists && (append || errno != ENOENT))
+        return fail(errno);
+
+    // Devices and pipes named as print files are written directly; there is nothing to replace.
+    if (exists && !S_ISREG(st.st_mode)) {
+        fd_ = ::open(path.constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (append ? O_APPEND : 0));
+        return fd_ < 0 ? fail(errno) : OpenResult::Opened;
+    }
+
+    // The file a link points to is the one replaced, not the link.
+    finalPath_ = path;
+    if (exists) {
+        if (char* resolved = ::realpath(path.constData(), nullptr)) {
+            finalPath_ = resolved;
+            std::free(resolved);
+        }
+        // Two writers of one print file would each replace the other's work: the second one is refused.
+        lockFd_ = ::open(finalPath_.constData(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
+        if (lockFd_ >= 0 && ::flock(lockFd_, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
+            return fail(EBUSY);
+    }
+
+    const qsizetype slash = finalPath_.lastIndexOf('/');
+    const QByteArray folder = slash < 0 ? QByteArray() : finalPath_.left(slash + 1);
+    const QByteArray base = finalPath_.mid(slash + 1);
+    for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
+        const QByteArray candidate =
+            folder + '.' + base + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36);
+        // Created with the usual permissions (the umask applies); an existing file's own are copied below.
+        fd_ = ::open(candidate.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
+        if (fd_ >= 0)
+            temporaryPath_ = candidate;
+        else if (errno != EEXIST)
+            return fail(errno);
+    }
+    if (fd_ < 0)
+        return fail(EEXIST);
+    if (exists) {
+        // The replacement keeps the owner and permissions of the file it replaces, as far as we may set them.
+        (void)!::fchown(fd_, st.st_uid, st.st_gid);
+        (void)::fchmod(fd_, st.st_mode & 07777);
+    }
+
+    if (append) {
+        const int source = ::open(finalPath_.constData(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
+        if (source < 0)
+            return fail(errno);
+        char buffer[65536];
+        int error = 0;
+        for (;;) {
+            const ssize_t n = ::read(source, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                error = n < 0 ? errno : 0;
+                break;
+            }
+            qsizetype done = 0;
+            while (done < n && error == 0) {
+                const ssize_t w = ::write(fd_, buffer + done, static_cast<size_t>(n - done));
+                if (w > 0)
+                    done += w;
+                else if (w < 0 && errno != EINTR)
+                    error = errno;
+            }
+            if (error)
+                break;
+        }
+        ::close(source);
+        if (error)
+            return fail(error);
+    }
+    return OpenResult::Opened;
+}
+
+bool PortDevice::lockExclusively(bool& held)
+{
+    while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EINTR)
+            continue;
+        if (errno == EWOULDBLOCK)
+            return false;
+        // The lock itself is refused: something other than a plain device is behind the path.
+        lastError_ = errno;
+        held = true;
+        break;
+    }
+    return true;
+}
+
+bool PortDevice::configureLine()
+{
+    termios line{};
+    if (::tcgetattr(fd_, &line) != 0) {
+        lastError_ = errno;
+        return false;
+    }
+    ::cfmakeraw(&line);
+    line.c_iflag |= IXON | IXOFF;
+    line.c_iflag &= ~(IXANY | INPCK);
+    line.c_cflag &= ~(CSIZE | CSTOPB | PARENB | PARODD | CMSPAR | CRTSCTS);
+    line.c_cflag |= CS8 | CLOCAL | CREAD;
+    line.c_cc[VMIN] = 1;
+    line.c_cc[VTIME] = 0;
+    ::cfsetispeed(&line, B9600);
+    ::cfsetospeed(&line, B9600);
+    if (::tcsetattr(fd_, TCSANOW, &line) != 0) {
+        lastError_ = errno;
+        return false;
+    }
+    // tcsetattr succeeds when any one setting took; the line is usable only if all of them did.
+    termios check{};
+    if (::tcgetattr(fd_, &check) != 0 || ::cfgetospeed(&check) != B9600 || ::cfgetispeed(&check) != B9600 ||
+        (check.c_cflag & (CSIZE | CSTOPB | PARENB | CRTSCTS)) != CS8 ||
+        (check.c_iflag & (IXON | IXOFF)) != (IXON | IXOFF)) {
+        lastError_ = EINVAL;
+        return false;
+    }
+    // The printer gets neither DTR nor RTS. A pseudo-terminal has no modem lines and refuses; that is harmless.
+    int lines = TIOCM_DTR | TIOCM_RTS;
+    (void)::ioctl(fd_, TIOCMBIC, &lines);
+    // Whatever came in before this open is not an answer to anything we are about to ask.
+    (void)::tcflush(fd_, TCIFLUSH);
+    return true;
+}
+
+PortDevice::OpenResult PortDevice::fail(int error)
+{
+    const int saved = error;
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+    discardTemporary();
+    if (lockFd_ >= 0)
+        ::close(lockFd_);
+    lockFd_ = -1;
+    held_ = false;
+    lastError_ = saved;
+    return OpenResult::Failed;
+}
+
+void PortDevice::discardTemporary() noexcept
+{
+    if (!temporaryPath_.isEmpty())
+        ::unlink(temporaryPath_.constData());
+    temporaryPath_.clear();
+    finalPath_.clear();
+}
+
+bool PortDevice::close()
+{
+    if (fd_ < 0)
+        return true;
+    bool ok = true;
+    if (kind_ == Kind::Serial) {
+        // Left-over output of a timed-out write would hold up the close until the driver gives up on it.
+        if (outputPending_)
+            (void)::tcflush(fd_, TCOFLUSH);
+        (void)::ioctl(fd_, TIOCNXCL);
+    }
+    if (!temporaryPath_.isEmpty() && ::fsync(fd_) != 0) {
+        lastError_ = errno;
+        ok = false;
+    }
+    if (::close(fd_) != 0 && errno != EINTR && !temporaryPath_.isEmpty()) {
+        lastError_ = errno;
+        ok = false;
+    }
+    fd_ = -1;
+    if (!temporaryPath_.isEmpty()) {
+        if (ok && ::rename(temporaryPath_.constData(), finalPath_.constData()) != 0) {
+            lastError_ = errno;
+            ok = false;
+        }
+        if (ok)
+            temporaryPath_.clear();
+        discardTemporary();
+    }
+    if (lockFd_ >= 0)
+        ::close(lockFd_);
+    lockFd_ = -1;
+    held_ = false;
+    outputPending_ = false;
+    return ok;
+}
+
+PortDevice::Wait PortDevice::waitFor(short events, TimePoint deadline, bool deviceRefusedWhenReady)
+{
+    Clock& clock = Clock::instance();
+    for (;;) {
+        const TimePoint now = clock.now();
+        if (now >= deadline)
+            return Wait::TimedOut;
+        if (deviceRefusedWhenReady) {
+            // poll() has nothing better to say about this device: try again shortly.
+            sleepMs(sliceMs(now, deadline, DrainSlice));
+            return Wait::Ready;
+        }
+        pollfd p{fd_, events, 0};
+        const int n = ::poll(&p, 1, sliceMs(now, deadline, PollSlice));
+        if (n < 0 && errno != EINTR)
+            return Wait::HungUp;
+        if (n <= 0)
+            continue;
+        // Let the next read or write tell what state the link is in; a bare hang-up has nothing more to say.
+        if (p.revents & events)
+            return Wait::Ready;
+        if (p.revents & (POLLHUP | POLLERR | POLLNVAL))
+            return Wait::HungUp;
+    }
+}
+
+PortDevice::IoResult PortDevice::write(std::span<const char> data)
+{
+    IoResult result;
+    if (fd_ < 0) {
+        result.status = IoStatus::Failed;
+        result.error = lastError_ = EBADF;
+        return result;
+    }
+    const qsizetype size = static_cast<qsizetype>(data.size());
+    const TimePoint deadline = Clock::instance().now() + writeTimeout_;
+    bool refusedWhenReady = false;
+    while (result.bytes < size) {
+        const ssize_t n = ::write(fd_, data.data() + result.bytes, static_cast<size_t>(size - result.bytes));
+        if (n > 0) {
+            result.bytes += n;
+            refusedWhenReady = false;
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+            result.status = IoStatus::Failed;
+            result.error = errno;
+            break;
+        }
+        const Wait wait = waitFor(POLLOUT, deadline, refusedWhenReady);
+        if (wait == Wait::TimedOut) {
+            result.status = IoStatus::TimedOut;
+            result.error = ETIMEDOUT;
+            break;
+        }
+        if (wait == Wait::HungUp) {
+            result.status = IoStatus::Failed;
+            result.error = EIO;
+            break;
+        }
+        // After poll() said ready, a further refusal means poll() cannot be trusted here: back off once.
+        refusedWhenReady = !refusedWhenReady;
+    }
+
+    // A serial line has sent a block only when its output queue is empty; until then the printer may still stop
+    // it, and what is queued has not reached the printer.
+    if (kind_ == Kind::Serial && result.status == IoStatus::Complete) {
+        Clock& clock = Clock::instance();
+        for (int queued = outputQueued(fd_); queued > 0; queued = outputQueued(fd_)) {
+            const TimePoint now = clock.now();
+            if (now >= deadline) {
+                result.status = IoStatus::TimedOut;
+                result.error = ETIMEDOUT;
+                result.bytes -= std::min<qsizetype>(queued, result.bytes);
+                break;
+            }
+            sleepMs(sliceMs(now, deadline, DrainSlice));
+        }
+    }
+    if (result.status != IoStatus::Complete) {
+        lastError_ = result.error;
+        outputPending_ = true;
+    }
+    return result;
+}
+
+PortDevice::IoResult PortDevice::read(std::span<char> data)
+{
+    IoResult result;
+    if (fd_ < 0) {
+        result.status = IoStatus::Failed;
+        result.error = lastError_ = EBADF;
+        return result;
+    }
+    Clock& clock = Clock::instance();
+    const qsizetype size = static_cast<qsizetype>(data.size());
+    const TimePoint start = clock.now();
+    TimePoint lastByte = start;
+    while (result.bytes < size) {
+        const ssize_t n = ::read(fd_, data.data() + result.bytes, static_cast<size_t>(size - result.bytes));
+        if (n > 0) {
+            result.bytes += n;
+            lastByte = clock.now();
+            continue;
+        }
+        if (n == 0) {
+            // End of data on a line is a hang-up.
+            result.status = IoStatus::Failed;
+            result.error = EIO;
+            break;
+        }
+        if (errno == EINTR)
+            continue;
+        if (errno != EAGAIN && errno != EWOULDBLOCK) {
+            result.status = IoStatus::Failed;
+            result.error = errno;
+            break;
+        }
+        // The total time-out counts from the start of the call; the interval time-out from the last byte, and
+        // from the start when there is no total time-out, so that no read waits for ever.
+        TimePoint deadline = lastByte + ReadIntervalTimeout;
+        if (readTimeout_ > milliseconds{0}) {
+            deadline = start + readTimeout_;
+            if (result.bytes > 0)
+                deadline = std::min(deadline, lastByte + ReadIntervalTimeout);
+        }
+        const Wait wait = waitFor(POLLIN, deadline, false);
+        if (wait == Wait::TimedOut) {
+            result.status = IoStatus::TimedOut;
+            break;
+        }
+        if (wait == Wait::HungUp) {
+            result.status = IoStatus::Failed;
+            result.error = EIO;
+            break;
+        }
+    }
+    if (result.status == IoStatus::Failed)
+        lastError_ = result.error;
+    return result;
+}

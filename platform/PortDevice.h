@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <chrono>
+#include <span>
+
+// One open printer link at the operating-system level: a serial line, a parallel port or a print file, opened by
+// kind and path. It moves one block per call with the link's time-outs and reports what really happened; the
+// blocking, pauses, abort and result codes belong to the port object above it.
+//
+// Serial lines are opened exclusively (no second open of the same line while this one holds it) and set to
+// 9600 baud, 8 data bits, no parity, 1 stop bit, XON/XOFF flow control both ways, no hardware flow control,
+// DTR and RTS off. A line or parallel port that opens but refuses to be set up is "held": it stays open for
+// writing and is reported as such, so the caller knows not to read from it.
+//
+// A print file is written to a temporary file beside it and put in place by close(), so an existing file is
+// never left half-written.
+//
+// All waits run on Clock::instance(), in short slices, so a test clock can make them end at once.
+class PortDevice {
+public:
+    enum class Kind { Serial, Parallel, File };
+    enum class OpenResult { Opened, Held, Failed };
+    // Complete: every byte moved. TimedOut: the time-out ran out first; for a read that is the normal end of a
+    // reply shorter than asked, for a write it is a failure. Failed: an error or a hang-up.
+    enum class IoStatus { Complete, TimedOut, Failed };
+
+    struct IoResult {
+        IoStatus status = IoStatus::Complete;
+        qsizetype bytes = 0; // bytes really moved, also when the call timed out or failed
+        int error = 0;       // errno of a failure (EIO for a hang-up)
+    };
+
+    static constexpr std::chrono::milliseconds DefaultWriteTimeout{10000};
+    // Longest silence between two bytes of one read once a byte has come; with no total read time-out it also
+    // bounds the wait for the first byte.
+    static constexpr std::chrono::milliseconds ReadIntervalTimeout{10000};
+
+    struct Options {
+        bool append = false;                                          // File: append to an existing file
+        std::chrono::milliseconds readTimeout{0};                     // per read() call; 0: the interval time-out only
+        std::chrono::milliseconds writeTimeout = DefaultWriteTimeout; // per write() call
+    };
+
+    PortDevice() = default;
+    ~PortDevice();
+    PortDevice(const PortDevice&) = delete;
+    PortDevice& operator=(const PortDevice&) = delete;
+
+    // Failed leaves the object closed with the reason in lastError(); an object that is open already fails with
+    // EBUSY and stays as it is.
+    OpenResult open(Kind kind, const QString& path, const Options& options);
+    OpenResult open(Kind kind, const QString& path);
+    // A print file is put in place here; false when that failed (the error in lastError()). Closing a closed
+    // object does nothing and returns true.
+    bool close();
+
+    bool isOpen() const { return fd_ >= 0; }
+    bool isHeld() const { return held_; }
+    Kind kind() const { return kind_; }
+    int lastError() const { return lastError_; }
+
+    // Writes all of data unless the write time-out runs out (TimedOut) or the link fails or hangs up (Failed).
+    IoResult write(std::span<const char> data);
+    // Reads until data is full (Complete), the read time-out runs out (TimedOut, with what came so far in place)
+    // or the link fails or hangs up (Failed). Only a serial line can be read.
+    IoResult read(std::span<char> data);
+
+private:
+    enum class Wait { Ready, TimedOut, HungUp };
+
+    OpenResult openSerial(const QByteArray& path);
+    OpenResult openParallel(const QByteArray& path);
+    OpenResult openFile(const QByteArray& path, bool append);
+    bool lockExclusively(bool& held);
+    bool configureLine();
+    OpenResult fail(int error);
+    Wait waitFor(short events, std::chrono::steady_clock::time_point deadline, bool deviceRefusedWhenReady);
+    void discardTemporary() noexcept;
+
+    int fd_ = -1;
+    int lockFd_ = -1;
+    Kind kind_ = Kind::Serial;
+    bool held_ = false;
+    bool outputPending_ = false; // a write to the line ended with data still queued
+    int lastError_ = 0;
+    std::chrono::milliseconds readTimeout_{0};
+    std::chrono::milliseconds writeTimeout_ = DefaultWriteTimeout;
+    QByteArray temporaryPath_; // print file: written here, renamed to finalPath_ on close
+    QByteArray finalPath_;
+};
