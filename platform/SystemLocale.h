@@ -19,7 +19,22 @@ public:
         QChar groupSeparator = QLatin1Char(',');
     };
 
+    // The override when one is set, else the environment's locale.
     static Info current();
     static QChar decimalSeparator() { return current().decimalSeparator; }
     static void setOverride(std::optional<Info> info);
+
+    // The answers for explicit locale names ("de_DE.UTF-8", "sv_SE", "C"): messages gives the language, numeric
+    // the separators, measurement the measurement system. An empty name, "C", "POSIX" and a name no locale table
+    // knows count as U.S. English, the locale a Windows system starts with. A language without a Windows id here
+    // keeps its English name and gets id 0.
+    static Info fromLocaleNames(const QString& messages, const QString& numeric, const QString& measurement);
+
+    // The locale name the environment gives for a category: LC_ALL, else the category's variable (such as
+    // "LC_NUMERIC"), else LANG; empty values count as unset.
+    static QString localeNameFor(const char* categoryVariable);
+
+    // The language's own name for a Windows language id ("svenska" for 0x041D, "English" for 0x0809), as the
+    // built-in language list shows it; empty for an id this table does not know.
+    static QString nativeLanguageName(int32_t languageId);
 };
