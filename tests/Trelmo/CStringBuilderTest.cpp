@@ -193,9 +193,9 @@ TEST(CStringBuilder, InsertKeepsWorkingAcrossBufferSwaps)
     auto b = makeCom<CStringBuilder>();
     QString expected;
     for (int i = 0; i < 600; ++i) {
-        const QString piece = QString::number(i);
-        b->Insert(i % 7 == 0 ? 0 : b->Length() / 2, piece);
-        expected.insert(i % 7 == 0 ? 0 : expected.size() / 2, piece);
+        const QString chunk = QString::number(i);
+        b->Insert(i % 7 == 0 ? 0 : b->Length() / 2, chunk);
+        expected.insert(i % 7 == 0 ? 0 : expected.size() / 2, chunk);
         b->Append(QStringLiteral("-"));
         expected.append(QLatin1Char('-'));
     }
