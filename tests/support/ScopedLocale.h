@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/SystemLocale.h"
+
+#include <optional>
+
+namespace testenv {
+// Pins the locale's separators for one test, whatever the machine says; the override goes at the end.
+class ScopedLocale {
+public:
+    ScopedLocale(QChar decimalSeparator, QChar groupSeparator)
+    {
+        SystemLocale::Info info;
+        info.decimalSeparator = decimalSeparator;
+        info.groupSeparator = groupSeparator;
+        SystemLocale::setOverride(info);
+    }
+    ~ScopedLocale() { SystemLocale::setOverride(std::nullopt); }
+    ScopedLocale(const ScopedLocale&) = delete;
+    ScopedLocale& operator=(const ScopedLocale&) = delete;
+};
+} // namespace testenv
