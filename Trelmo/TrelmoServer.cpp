@@ -1,6 +1,81 @@
-// Component server entry points of the shared library (filled in with the class table).
-#include <cstdint>
+// The shared library's component server: the four standard entry points and the table of creatable classes.
+#include "Trelmo/CStringBuilder.h"
+#include "Trelmo/Doc.h"
+
+#include "platform/ClassFactory.h"
+#include "platform/ComServer.h"
+
+#include <array>
+
+namespace {
+
+struct CreatableClass {
+    ComServer::ClassInfo info;
+    IClassFactory* (*makeFactory)();
+};
+
+template <class T>
+IClassFactory* factoryOf()
+{
+    return new ClassFactory<T>();
+}
+
+const std::array<CreatableClass, 2>& creatableClasses()
+{
+    static const std::array<CreatableClass, 2> classes = {{
+        {{Doc::classId(), QStringLiteral("Trelmo.Doc"), QStringLiteral("Trelmo.Doc")}, &factoryOf<Doc>},
+        {{CStringBuilder::classId(), QStringLiteral("Trelmo.CStringBuilder"), QStringLiteral("Trelmo.CStringBuilder")},
+         &factoryOf<CStringBuilder>},
+    }};
+    return classes;
+}
+
+QString thisLibrary() { return ComServer::modulePath(reinterpret_cast<const void*>(&creatableClasses)); }
+
+} // namespace
 
 extern "C" {
-int32_t DllCanUnloadNow() { return 1; }
+
+__attribute__((visibility("default"))) int32_t DllGetClassObject(const QUuid* clsid, const QUuid* iid, void** out)
+{
+    if (!out || !clsid)
+        return ComResult::Pointer;
+    *out = nullptr;
+    if (iid && !iid->isNull() && *iid != IClassFactory::interfaceId())
+        return ComResult::NoInterface;
+    for (const CreatableClass& c : creatableClasses()) {
+        if (c.info.classId == *clsid) {
+            IClassFactory* factory = c.makeFactory();
+            factory->AddRef();
+            *out = factory;
+            return ComResult::Ok;
+        }
+    }
+    return ComResult::ClassNotAvailable;
 }
+
+__attribute__((visibility("default"))) int32_t DllCanUnloadNow()
+{
+    // Objects of this library may be alive anywhere in the program; it is never unloaded while the program runs.
+    return ComResult::False;
+}
+
+__attribute__((visibility("default"))) int32_t DllRegisterServer()
+{
+    const QString path = thisLibrary();
+    if (path.isEmpty())
+        return ComResult::SelfRegClass;
+    for (const CreatableClass& c : creatableClasses())
+        if (const int32_t rc = ComServer::registerClass(c.info, path); rc != ComResult::Ok)
+            return rc;
+    return ComResult::Ok;
+}
+
+__attribute__((visibility("default"))) int32_t DllUnregisterServer()
+{
+    for (const CreatableClass& c : creatableClasses())
+        ComServer::unregisterClass(c.info);
+    return ComResult::Ok;
+}
+
+} // extern "C"

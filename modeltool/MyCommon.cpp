@@ -1,5 +1,9 @@
 #include "modeltool/MyCommon.h"
 
+#include "modeltool/CInfo.h"
+
+#include <memory>
+
 #include "platform/ComError.h"
 #include "platform/Cp1252.h"
 #include "platform/Variant.h"
@@ -11,6 +15,23 @@ QString RangeName;
 QString RangeText;
 int32_t RangeCode = 0;
 QString FirmwareFolder;
+
+namespace {
+std::unique_ptr<CInfo>& appInfoSlot()
+{
+    static std::unique_ptr<CInfo> info;
+    return info;
+}
+} // namespace
+
+CInfo& AppInfo()
+{
+    if (!appInfoSlot())
+        appInfoSlot() = std::make_unique<CInfo>();
+    return *appInfoSlot();
+}
+
+void ReleaseAppInfo() { appInfoSlot().reset(); }
 
 void FaceNameToBytes(std::span<uint8_t> faceName, const QString& name)
 {

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <span>
 
+class CInfo;
+
 // Shared objects and small procedures of a model tool. The font engine's objects (code table, current font,
 // font definition and set) and the language service join this module as they are built.
 namespace MyCommon {
@@ -15,6 +17,10 @@ extern QString RangeText;
 extern int32_t RangeCode;
 // Folder of the firmware package chosen last; empty until one is chosen.
 extern QString FirmwareFolder;
+
+// The language service, made on first use and released when the main window unloads.
+CInfo& AppInfo();
+void ReleaseAppInfo();
 
 // Fills a face-name field of a font description: every byte set to 0, then the face name's 8-bit codes from the
 // first byte on. At most size - 1 characters are copied, so the field always ends in a NUL (31 characters for

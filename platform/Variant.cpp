@@ -2,8 +2,8 @@
 
 #include "platform/ComError.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 
 Variant::Type Variant::type() const
 {
@@ -70,8 +70,11 @@ QString Variant::toText(QChar decimalSeparator) const
     case Type::Single: {
         // Singles carry 7 significant digits.
         char buf[64];
-        std::snprintf(buf, sizeof buf, "%.7G", static_cast<double>(std::get<float>(v_)));
-        return NumberToText(std::strtod(buf, nullptr), decimalSeparator);
+        const auto end = std::to_chars(buf, buf + sizeof buf, static_cast<double>(std::get<float>(v_)),
+                                       std::chars_format::general, 7).ptr;
+        double rounded = 0;
+        std::from_chars(buf, end, rounded);
+        return NumberToText(rounded, decimalSeparator);
     }
     default: return NumberToText(numberValue(), decimalSeparator);
     }
@@ -85,10 +88,10 @@ QString NumberToText(double value, QChar decimalSeparator)
         return value < 0 ? QStringLiteral("-Infinity") : QStringLiteral("Infinity");
     if (value == 0)
         return QStringLiteral("0");
+    // Formatted without the process locale, which a Qt application sets from the environment.
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15G", value);
-    QString text = QString::fromLatin1(buf);
-    // %G keeps a trailing "." only with '#'; it already drops trailing zeros. Mantissa "1.5E+20" stays.
+    const auto end = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15).ptr;
+    QString text = QString::fromLatin1(buf, end - buf).toUpper();
     if (decimalSeparator != QLatin1Char('.'))
         text.replace(QLatin1Char('.'), decimalSeparator);
     return text;

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "Trelmo/Doc.h"
+#include "platform/ComObject.h"
+
+#include <QList>
+#include <QString>
+#include <cstdint>
+
+class QComboBox;
+
+// The language service: owns the language file, keeps the chosen language, answers text lookups by id, shows
+// message boxes by text id, fills the language list and answers questions about the user's locale.
+// Without a language file, lookups fall back to the program's small string table (the built-in language list).
+class CInfo {
+public:
+    CInfo() = default;
+    ~CInfo() { Release(); }
+    CInfo(const CInfo&) = delete;
+    CInfo& operator=(const CInfo&) = delete;
+
+    int32_t LangCount() const { return LangCount_; }
+    // Position (from 0) of the user's language in the built-in list, or -1.
+    int32_t FindDefaultLang() const;
+    // From the language file (sorted names), or the built-in list without one; then the user's language is made
+    // current. Two language names equal but for case raise 457.
+    void FillListWithLanguages(QComboBox* objList);
+    void ChangeLanguage(QString Language);
+    // The text of an id in the current language; the string table's entry when that fails; error 326 when the
+    // string table lacks it too.
+    QString GetLanguage(int32_t lnumber) const;
+    // Loads the language file (8-bit text); True when it had text. A parse error reaches the caller.
+    bool MakeDoc(QString Filename);
+    void FillListWithLanguages_old(QComboBox* objList);
+    QString GetDefaultLanguage() const;
+    // 0 metric, 1 U.S.
+    int32_t GetDefaultUnit() const;
+    QString GetDecSeparator() const;
+    // A message box with text res_id, style lIconType and the title AppTitle; the button pressed (1 OK, 2 Cancel).
+    int32_t MyMsg(int32_t res_id, int32_t lIconType) const;
+    // The run's private temporary folder.
+    QString GetTempDir() const;
+    void Release();
+
+    // The program's string table entry, if there is one.
+    static bool StringTableEntry(int32_t id, QString& text);
+
+    const ComPtr<Doc>& LanguageDoc() const { return LanguageDoc_; }
+
+private:
+    static QString ReadTextFile(const QString& fileName);
+    static ComPtr<Doc> DocFromXml(const QString& text);
+
+    int32_t LangCount_ = 0;
+    QList<int32_t> LocaleIds_; // element i - 1 holds the locale of language i
+    ComPtr<Doc> LanguageDoc_;
+    ComPtr<Doc> CurrentLanguage_;
+};

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "platform/PortDevice.h"
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+
+// One printer link: a serial port, a parallel port or a print file. Callers set PortName, open, move bytes in
+// 512-byte blocks (events keep running between blocks, so a Cancel button can abort and a timer can show
+// progress), and close again; ports are never kept open between operations.
+// Result codes: 0 done (also for a held port), -1 did not open, -2 failed or fell short, -3 aborted.
+// Misuse raises error 1.
+class TPortIO {
+public:
+    static constexpr int32_t BlockSize = 512;
+
+    TPortIO() = default;
+    // Closes a port left open; never raises.
+    ~TPortIO();
+    TPortIO(const TPortIO&) = delete;
+    TPortIO& operator=(const TPortIO&) = delete;
+
+    // "COMn:", "LPTn:", a display text such as "USB (COM3:)", or "FILE:" and a path. OpenPort rewrites it to the
+    // bare port text (for a file, the path alone).
+    QString PortName() const { return PortName_; }
+    void setPortName(const QString& name) { PortName_ = name; }
+
+    int32_t OpenPort(bool OpenForAppend = false, int32_t lReadBlockTimeout = 0);
+    void ClosePort();
+    // Reads PacketLen bytes into Packet from position 0 (serial ports only). A reply shorter than the last
+    // partial block is a success; the caller judges it by its content.
+    int32_t ReadPort(QByteArray& Packet, int32_t PacketLen);
+    int32_t WritePort(const QByteArray& Packet, int32_t PacketLen);
+    void AbortIO() { AbortFlag_ = true; }
+    // Bytes moved by the running or last transfer; True while no transfer runs.
+    bool GetIOState(int32_t& NumBytesTransfered) const;
+
+    bool isOpen() const { return device_.isOpen(); }
+    int32_t PortKind() const { return PortKind_; }
+
+private:
+    [[noreturn]] static void RaiseFail();
+    void showHeldNotice(int32_t secondText, int32_t thirdText) const;
+    int32_t endTransfer(int32_t state);
+
+    QString PortName_;
+    PortDevice device_;
+    int32_t PortKind_ = 0;
+    bool AbortFlag_ = false;
+    bool IdleFlag_ = true;
+    int32_t IoState_ = 0;
+    int32_t ByteCount_ = 0;
+};

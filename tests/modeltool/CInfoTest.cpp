@@ -1,0 +1,148 @@
+#include "modeltool/CInfo.h"
+#include "modeltool/Globals.h"
+#include "platform/ComError.h"
+#include "platform/Cp1252.h"
+#include "platform/SystemLocale.h"
+#include "support/FakeMessageBox.h"
+#include "support/RegisteredLibrary.h"
+#include "support/TestApplication.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+extern "C" int32_t DllUnregisterServer();
+
+namespace {
+
+int errorOf(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const ComError& e) {
+        return e.number();
+    }
+    return 0;
+}
+
+class CInfoTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TestApplication::ensure();
+        SystemLocale::Info english;
+        SystemLocale::setOverride(english);
+    }
+    void TearDown() override { SystemLocale::setOverride(std::nullopt); }
+
+    // A language file in the tools' layout: root, one element per language, one per text id.
+    QString languageFile(const QList<std::pair<QString, QList<std::pair<int, QString>>>>& languages)
+    {
+        QByteArray text = "<Texts>\n";
+        for (const auto& [name, texts] : languages) {
+            text += "\t<" + Cp1252::encode(name) + ">\n";
+            for (const auto& [id, t] : texts)
+                text += "\t\t<" + QByteArray::number(id) + ">\n\t\t\"" + Cp1252::encode(t) + "\"\n\t\t</" +
+                        QByteArray::number(id) + ">\n";
+            text += "\t</" + Cp1252::encode(name) + ">\n";
+        }
+        text += "</Texts>\n";
+        const QString path = dir.filePath(QStringLiteral("VornRM3.txt"));
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(text);
+        return path;
+    }
+
+    RegisteredLibrary library;
+    QTemporaryDir dir;
+    CInfo info;
+    // Made after the application exists.
+    QComboBox& list = (TestApplication::ensure(), *new QComboBox);
+    std::unique_ptr<QComboBox> listOwner{&list};
+};
+
+} // namespace
+
+TEST_F(CInfoTest, WithoutALanguageFileTheBuiltInListAndStringTableAnswer)
+{
+    EXPECT_FALSE(info.MakeDoc(dir.filePath(QStringLiteral("missing.txt"))));
+    EXPECT_EQ(info.GetLanguage(1007), QString());
+    EXPECT_EQ(info.GetLanguage(2500), QStringLiteral("3"));
+    EXPECT_EQ(info.FindDefaultLang(), -1); // before the built-in list is filled
+
+    info.FillListWithLanguages(&list);
+    EXPECT_EQ(info.LangCount(), 3);
+    ASSERT_EQ(list.count(), 3);
+    EXPECT_EQ(list.currentIndex(), -1);
+    EXPECT_EQ(list.itemData(0).toInt(), 18500);
+    EXPECT_EQ(list.itemData(1).toInt(), 44500);
+    EXPECT_EQ(list.itemData(2).toInt(), 47500);
+
+    SystemLocale::Info british;
+    british.languageId = 0x0809;
+    SystemLocale::setOverride(british);
+    EXPECT_EQ(info.FindDefaultLang(), 0);
+    SystemLocale::Info swedish;
+    swedish.languageId = 0x041D;
+    SystemLocale::setOverride(swedish);
+    EXPECT_EQ(info.FindDefaultLang(), 2);
+}
+
+TEST_F(CInfoTest, LanguageFileTextsAndTheSortedList)
+{
+    ASSERT_TRUE(info.MakeDoc(languageFile({
+        {QStringLiteral("Svenska"), {{1000, QStringLiteral("Svensk titel")}}},
+        {QStringLiteral("English"), {{1000, QStringLiteral("Title \"quoted\"")}, {10000, QStringLiteral("Long id")}}},
+        {QStringLiteral("Deutsch"), {{1000, QStringLiteral("Titel \u00e4")}}},
+    })));
+    info.FillListWithLanguages(&list);
+    ASSERT_EQ(list.count(), 3);
+    EXPECT_EQ(list.itemText(0), QStringLiteral("Deutsch"));
+    EXPECT_EQ(list.itemText(1), QStringLiteral("English"));
+    EXPECT_EQ(list.itemText(2), QStringLiteral("Svenska"));
+    EXPECT_EQ(list.itemData(2).toInt(), 18500);
+    EXPECT_EQ(list.currentIndex(), -1);
+
+    // The user's language (English) is current after filling the list.
+    EXPECT_EQ(info.GetLanguage(1000), QStringLiteral("Title \"quoted\""));
+    EXPECT_EQ(info.GetLanguage(2500), QStringLiteral("3"));
+    EXPECT_EQ(errorOf([&] { info.GetLanguage(1007); }), 326);
+    info.ChangeLanguage(QStringLiteral("Deutsch"));
+    EXPECT_EQ(info.GetLanguage(1000), QStringLiteral("Titel \u00e4"));
+    EXPECT_EQ(errorOf([&] { info.GetLanguage(10000); }), 326);
+    info.ChangeLanguage(QStringLiteral("Klingon"));
+    EXPECT_EQ(errorOf([&] { info.GetLanguage(1000); }), 326);
+}
+
+TEST_F(CInfoTest, LanguageNamesEqualButForCaseAreRefused)
+{
+    ASSERT_TRUE(info.MakeDoc(languageFile({{QStringLiteral("English"), {{1000, QStringLiteral("a")}}},
+                                           {QStringLiteral("english"), {{1000, QStringLiteral("b")}}}})));
+    EXPECT_EQ(errorOf([&] { info.FillListWithLanguages(&list); }), 457);
+}
+
+TEST_F(CInfoTest, MessagesByTextIdAnswerTheButtonPressed)
+{
+    ASSERT_TRUE(info.MakeDoc(languageFile({{QStringLiteral("English"), {{1003, QStringLiteral("Sure?")}}}})));
+    info.ChangeLanguage(QStringLiteral("English"));
+    Globals::AppTitle = QStringLiteral("RM3");
+    FakeMessageBox boxes;
+    boxes.queueAnswer(1);
+    boxes.queueAnswer(2);
+    EXPECT_EQ(info.MyMsg(1003, 33), 1);
+    EXPECT_EQ(info.MyMsg(1003, 33), 2);
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(boxes.shown[0].text, QStringLiteral("Sure?"));
+    EXPECT_EQ(boxes.shown[0].style, 33);
+    EXPECT_EQ(boxes.shown[0].title, QStringLiteral("RM3"));
+    EXPECT_EQ(errorOf([&] { info.MyMsg(1004, 48); }), 326);
+}
+
+TEST_F(CInfoTest, ALanguageFileNeedsTheRegisteredLibrary)
+{
+    const QString path = languageFile({{QStringLiteral("English"), {{1000, QStringLiteral("x")}}}});
+    DllUnregisterServer();
+    EXPECT_EQ(errorOf([&] { info.MakeDoc(path); }), 429);
+}

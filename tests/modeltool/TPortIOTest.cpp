@@ -1,0 +1,272 @@
+#include "modeltool/Globals.h"
+#include "modeltool/ModelParams.h"
+#include "modeltool/TPortIO.h"
+#include "platform/ComError.h"
+#include "platform/PortMap.h"
+#include "support/FakeEventPump.h"
+#include "support/FakeMessageBox.h"
+#include "support/FakeSysfs.h"
+#include "support/SimulatedPrinter.h"
+#include "support/SteppingClock.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+int errorOf(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const ComError& e) {
+        return e.number();
+    }
+    return 0;
+}
+
+QByteArray pattern(int size)
+{
+    QByteArray data(size, '\0');
+    for (int i = 0; i < size; ++i)
+        data[i] = static_cast<char>('A' + i % 26);
+    return data;
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+class TPortIOTest : public ::testing::Test {
+protected:
+    void SetUp() override { ModelParams::install(ModelParams{}); }
+    FakeSysfs sys; // private registry store and port map
+    QTemporaryDir dir;
+    FakeMessageBox boxes;
+};
+
+} // namespace
+
+TEST_F(TPortIOTest, PortTextsAreNormalisedOrRefused)
+{
+    PortMap::setExplicit(QStringLiteral("COM1"), dir.filePath(QStringLiteral("nothing-here")));
+    PortMap::setExplicit(QStringLiteral("COM12"), dir.filePath(QStringLiteral("nothing-here")));
+    struct Case {
+        const char* text;
+        const char* normalised; // nullptr: error 1
+    };
+    const Case cases[] = {
+        {"COM1:", "COM1:"},   {"COM12:", "COM12:"},    {"USB (COM1:)", "COM1:"}, {"USB (COM12:)", "COM12:"},
+        {"COM1", nullptr},    {"LPT:", nullptr},       {"PRN:", nullptr},        {"XYZ1:", nullptr},
+        {"COM123:", nullptr}, {"USB COM1:)", nullptr},
+    };
+    for (const Case& c : cases) {
+        TPortIO port;
+        port.setPortName(QString::fromLatin1(c.text));
+        int32_t rc = 99;
+        const int error = errorOf([&] { rc = port.OpenPort(false, 10000); });
+        if (c.normalised) {
+            EXPECT_EQ(error, 0) << c.text;
+            EXPECT_EQ(rc, -1) << c.text; // the mapped device does not exist
+            EXPECT_EQ(port.PortName(), QString::fromLatin1(c.normalised)) << c.text;
+        } else {
+            EXPECT_EQ(error, 1) << c.text;
+        }
+    }
+}
+
+TEST_F(TPortIOTest, PrintFilesCreateTruncateAndAppend)
+{
+    SteppingClock clock(std::chrono::milliseconds(1));
+    const QString path = dir.filePath(QStringLiteral("job.prn"));
+    TPortIO port;
+    port.setPortName(QStringLiteral("FILE:") + path);
+    EXPECT_EQ(port.OpenPort(true), -1); // appending to a missing file
+    EXPECT_FALSE(port.isOpen());
+    EXPECT_FALSE(QFile::exists(path));
+
+    for (const QByteArray& text : {QByteArray("first"), QByteArray("EI\r\n")}) {
+        port.setPortName(QStringLiteral("FILE:") + path);
+        ASSERT_EQ(port.OpenPort(false), 0);
+        EXPECT_EQ(port.PortName(), path);
+        EXPECT_EQ(port.WritePort(text, text.size()), 0);
+        port.ClosePort();
+    }
+    EXPECT_EQ(fileBytes(path), QByteArray("EI\r\n"));
+    port.setPortName(QStringLiteral("file:") + path);
+    ASSERT_EQ(port.OpenPort(true), 0);
+    EXPECT_EQ(port.WritePort("more", 4), 0);
+    port.ClosePort();
+    EXPECT_EQ(fileBytes(path), QByteArray("EI\r\nmore"));
+
+    EXPECT_EQ(errorOf([&] { port.ClosePort(); }), 1);
+    QByteArray buffer(8, '\0');
+    port.setPortName(path); // the bare path left by the last open is no port text
+    EXPECT_EQ(errorOf([&] { port.OpenPort(false); }), 1);
+    port.setPortName(QStringLiteral("FILE:") + path);
+    ASSERT_EQ(port.OpenPort(false), 0);
+    EXPECT_EQ(errorOf([&] { port.ReadPort(buffer, 8); }), 1); // only serial ports are read
+    EXPECT_EQ(errorOf([&] { port.OpenPort(false); }), 1);
+    EXPECT_EQ(errorOf([&] { port.WritePort("abc", 4); }), 1); // longer than the packet
+    port.ClosePort();
+}
+
+TEST_F(TPortIOTest, BlocksPausesAndAbort)
+{
+    SteppingClock clock(std::chrono::milliseconds(1));
+    FakeEventPump pump;
+    const QString path = dir.filePath(QStringLiteral("blocks.prn"));
+    struct Case {
+        int length;
+        int pumps;
+    };
+    for (const Case c : {Case{0, 0}, Case{1024, 2}, Case{1030, 2}, Case{511, 0}}) {
+        const int before = pump.pumps();
+        TPortIO port;
+        port.setPortName(QStringLiteral("FILE:") + path);
+        ASSERT_EQ(port.OpenPort(false), 0);
+        const QByteArray data = pattern(c.length);
+        EXPECT_EQ(port.WritePort(data, c.length), 0);
+        int32_t moved = -1;
+        EXPECT_TRUE(port.GetIOState(moved));
+        EXPECT_EQ(moved, c.length);
+        port.ClosePort();
+        EXPECT_EQ(fileBytes(path), data) << c.length;
+        EXPECT_EQ(pump.pumps() - before, c.pumps) << c.length;
+    }
+
+    TPortIO port;
+    pump.onPump = [&](int n) {
+        int32_t moved = 0;
+        EXPECT_FALSE(port.GetIOState(moved)); // busy during the transfer
+        if (n == pump.pumps() && moved == 1024)
+            port.AbortIO();
+        EXPECT_EQ(errorOf([&] { port.ClosePort(); }), 1);
+    };
+    port.setPortName(QStringLiteral("FILE:") + path);
+    ASSERT_EQ(port.OpenPort(false), 0);
+    EXPECT_EQ(port.WritePort(pattern(2000), 2000), -3);
+    int32_t moved = 0;
+    EXPECT_TRUE(port.GetIOState(moved));
+    EXPECT_EQ(moved, 1024);
+    pump.onPump = nullptr;
+    port.ClosePort();
+    EXPECT_EQ(fileBytes(path), pattern(2000).left(1024));
+
+    port.AbortIO(); // nothing runs: no effect on the next transfer
+    port.setPortName(QStringLiteral("FILE:") + path);
+    ASSERT_EQ(port.OpenPort(false), 0);
+    EXPECT_EQ(port.WritePort(pattern(1500), 1500), 0);
+    port.ClosePort();
+}
+
+TEST_F(TPortIOTest, WriteOnAClosedObjectFails)
+{
+    TPortIO port;
+    EXPECT_EQ(port.WritePort("abc", 3), -2);
+    int32_t moved = -1;
+    EXPECT_TRUE(port.GetIOState(moved));
+    EXPECT_EQ(moved, 0);
+}
+
+TEST_F(TPortIOTest, SerialQueryAndReplyOnTheSimulatedPrinter)
+{
+    SimulatedPrinter printer;
+    PortMap::setExplicit(QStringLiteral("COM3"), printer.devicePath());
+    printer.setReply("UV", "UKQ1935HLU     V4.70"); // 20 bytes
+
+    TPortIO port;
+    port.setPortName(QStringLiteral("USB (COM3:)"));
+    ASSERT_EQ(port.OpenPort(false, 1000), 0);
+    EXPECT_EQ(port.PortName(), QStringLiteral("COM3:"));
+
+    TPortIO second;
+    second.setPortName(QStringLiteral("COM3:"));
+    EXPECT_EQ(second.OpenPort(false, 1000), -1);
+
+    EXPECT_EQ(port.WritePort("UV\r\n", 4), 0);
+    QByteArray reply(41, 'x');
+    EXPECT_EQ(port.ReadPort(reply, 41), 0);
+    int32_t moved = 0;
+    port.GetIOState(moved);
+    EXPECT_EQ(moved, 41);
+    EXPECT_EQ(reply.left(20), QByteArray("UKQ1935HLU     V4.70"));
+    EXPECT_EQ(reply.mid(20), QByteArray(21, 'x'));
+    port.ClosePort();
+    EXPECT_EQ(printer.received(), QByteArray("UV\r\n"));
+
+    // A silent printer: a short last block is a success, a full block that comes back short is not.
+    printer.setSilent(true);
+    port.setPortName(QStringLiteral("COM3:"));
+    ASSERT_EQ(port.OpenPort(false, 50), 0);
+    QByteArray buffer(600, '\0');
+    EXPECT_EQ(port.ReadPort(buffer, 41), 0);
+    EXPECT_EQ(port.ReadPort(buffer, 600), -2);
+    port.ClosePort();
+}
+
+TEST_F(TPortIOTest, HangUpMidWriteFailsAndThePortStillCloses)
+{
+    SimulatedPrinter printer;
+    PortMap::setExplicit(QStringLiteral("COM2"), printer.devicePath());
+    TPortIO port;
+    port.setPortName(QStringLiteral("COM2:"));
+    ASSERT_EQ(port.OpenPort(false, 10000), 0);
+    printer.hangUp();
+    EXPECT_EQ(port.WritePort(pattern(2000), 2000), -2);
+    EXPECT_NO_THROW(port.ClosePort());
+    EXPECT_FALSE(port.isOpen());
+}
+
+TEST_F(TPortIOTest, HeldPortsAreFlaggedWithANoticeOnlyWhenAsked)
+{
+    SteppingClock clock(std::chrono::milliseconds(1));
+    // A plain file where a device is expected opens but cannot be set up: the port is held.
+    const QString fake = dir.filePath(QStringLiteral("held"));
+    QFile(fake).open(QIODevice::WriteOnly);
+    PortMap::setExplicit(QStringLiteral("LPT1"), fake);
+    PortMap::setExplicit(QStringLiteral("LPT12"), fake);
+    PortMap::setExplicit(QStringLiteral("COM5"), fake);
+    Globals::AppTitle = QStringLiteral("RM3 Tool");
+
+    auto openClose = [&](const char* name) {
+        TPortIO port;
+        port.setPortName(QString::fromLatin1(name));
+        EXPECT_EQ(port.OpenPort(false, 10000), 0) << name;
+        EXPECT_EQ(port.WritePort("x", 1), 0);
+        port.ClosePort();
+    };
+
+    Globals::NoticeHeldFontPort = 0;
+    Globals::NoticeHeldFirmwarePort = 0;
+    openClose("LPT1:");
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_TRUE(Globals::SpooledLpt(1));
+    EXPECT_EQ(Globals::CurrentPort, QStringLiteral("LPT1:"));
+
+    openClose("LPT12:");
+    EXPECT_TRUE(Globals::SpooledLpt(12));
+    EXPECT_FALSE(Globals::SpooledLpt(1));
+
+    Globals::NoticeHeldFontPort = 2; // the second font of a download: no notice
+    openClose("COM5:");
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(Globals::NoticeHeldFontPort, 2);
+    EXPECT_TRUE(Globals::SpooledCom(5));
+    EXPECT_FALSE(Globals::SpooledLpt(12));
+
+    Globals::NoticeHeldFontPort = 1;
+    Globals::NoticeHeldFirmwarePort = 1;
+    openClose("COM5:");
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(boxes.shown[0].style, 64);
+    EXPECT_EQ(boxes.shown[0].title, QStringLiteral("RM3 Tool"));
+    EXPECT_EQ(boxes.shown[0].text.count(QStringLiteral("COM5:")), 2);
+    EXPECT_EQ(Globals::NoticeHeldFontPort, 0);
+    EXPECT_EQ(Globals::NoticeHeldFirmwarePort, 0);
+    openClose("COM5:");
+    EXPECT_EQ(boxes.shown.size(), 2u);
+    Globals::SpooledCom.clear();
+}
