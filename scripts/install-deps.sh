@@ -7,7 +7,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libfreetype-dev libfontconfig-dev libzip-dev zipcmp zipmerge ziptool libcups2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core xdg-utils
+  fonts-dejavu-core fonts-dejavu-extra xdg-utils
 )
 
 missing=()

@@ -1,0 +1,269 @@
+#include "platform/FontCatalog.h"
+
+#include "platform/Cp1252.h"
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_DRIVER_H
+#include FT_MODULE_H
+#include FT_SFNT_NAMES_H
+#include FT_TRUETYPE_IDS_H
+#include FT_TRUETYPE_TABLES_H
+
+#include <QFile>
+#include <algorithm>
+#include <map>
+#include <mutex>
+#include <tuple>
+
+struct FontCatalog::Data {
+    FcConfig* config = nullptr;
+    FT_Library library = nullptr;
+    // Fonts are made again and again with the same few descriptions.
+    mutable std::map<std::tuple<QString, int, bool>, std::optional<Face>> matches;
+
+    ~Data()
+    {
+        if (library)
+            FT_Done_FreeType(library);
+        if (config)
+            FcConfigDestroy(config);
+    }
+};
+
+namespace {
+std::mutex g_currentMutex;
+std::shared_ptr<FontCatalog> g_current;
+
+FT_Library newLibrary()
+{
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) != 0)
+        return nullptr;
+    FT_UInt version = TT_INTERPRETER_VERSION_35;
+    FT_Property_Set(library, "truetype", "interpreter-version", &version);
+    return library;
+}
+
+QString utf16BigEndian(const FT_SfntName& name)
+{
+    QString text;
+    for (FT_UInt i = 0; i + 1 < name.string_len; i += 2)
+        text.append(QChar(char16_t((name.string[i] << 8) | name.string[i + 1])));
+    return text;
+}
+
+// Windows lists a family for the ANSI character set when its Unicode map covers code page 1252: the OS/2
+// code-page bits say so where they are filled in, else the map's own letters decide. Symbol-only fonts are not
+// listed.
+bool coversAnsi(FT_Face face)
+{
+    bool unicode = false;
+    for (FT_Int i = 0; i < face->num_charmaps; ++i)
+        unicode = unicode || face->charmaps[i]->encoding == FT_ENCODING_UNICODE;
+    if (!unicode)
+        return false;
+    const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+    if (os2 && os2->version != 0xFFFF && os2->version >= 1 && (os2->ulCodePageRange1 | os2->ulCodePageRange2))
+        return (os2->ulCodePageRange1 & 1) != 0;
+    return FT_Get_Char_Index(face, 'A') != 0 && FT_Get_Char_Index(face, 0xE9) != 0;
+}
+
+QString fcString(FcPattern* pattern, const char* object, int n = 0)
+{
+    FcChar8* value = nullptr;
+    if (FcPatternGetString(pattern, object, n, &value) != FcResultMatch || !value)
+        return QString();
+    return QString::fromUtf8(reinterpret_cast<const char*>(value));
+}
+
+int fcInteger(FcPattern* pattern, const char* object, int fallback)
+{
+    int value = fallback;
+    FcPatternGetInteger(pattern, object, 0, &value);
+    return value;
+}
+
+bool isScalable(FcPattern* pattern)
+{
+    FcBool scalable = FcFalse;
+    return FcPatternGetBool(pattern, FC_SCALABLE, 0, &scalable) == FcResultMatch && scalable;
+}
+} // namespace
+
+FontCatalog::FontCatalog(std::unique_ptr<Data> data) : d(std::move(data)) {}
+
+FontCatalog::~FontCatalog() = default;
+
+std::shared_ptr<FontCatalog> FontCatalog::system()
+{
+    static const std::shared_ptr<FontCatalog> catalog = []() -> std::shared_ptr<FontCatalog> {
+        auto data = std::make_unique<Data>();
+        data->config = FcConfigReference(nullptr);
+        data->library = newLibrary();
+        if (!data->config || !data->library)
+            return nullptr;
+        return std::shared_ptr<FontCatalog>(new FontCatalog(std::move(data)));
+    }();
+    return catalog;
+}
+
+std::shared_ptr<FontCatalog> FontCatalog::fromConfigFile(const QString& path)
+{
+    if (!QFile::exists(path))
+        return nullptr;
+    auto data = std::make_unique<Data>();
+    data->config = FcConfigCreate();
+    if (!data->config)
+        return nullptr;
+    const QByteArray file = QFile::encodeName(path);
+    if (!FcConfigParseAndLoad(data->config, reinterpret_cast<const FcChar8*>(file.constData()), FcTrue) ||
+        !FcConfigBuildFonts(data->config))
+        return nullptr;
+    data->library = newLibrary();
+    if (!data->library)
+        return nullptr;
+    return std::shared_ptr<FontCatalog>(new FontCatalog(std::move(data)));
+}
+
+std::shared_ptr<FontCatalog> FontCatalog::current()
+{
+    {
+        std::lock_guard lock(g_currentMutex);
+        if (g_current)
+            return g_current;
+    }
+    return system();
+}
+
+void FontCatalog::setCurrent(std::shared_ptr<FontCatalog> catalog)
+{
+    std::lock_guard lock(g_currentMutex);
+    g_current = std::move(catalog);
+}
+
+FT_LibraryRec_* FontCatalog::library() const
+{
+    return d->library;
+}
+
+QString FontCatalog::legacyFamily(FT_FaceRec_* face)
+{
+    // Name 1 in the Windows table, US English first; a Macintosh Roman name only when there is no Windows one.
+    QString best;
+    int bestRank = 0;
+    const FT_UInt count = FT_Get_Sfnt_Name_Count(face);
+    for (FT_UInt i = 0; i < count; ++i) {
+        FT_SfntName name;
+        if (FT_Get_Sfnt_Name(face, i, &name) != 0 || name.name_id != TT_NAME_ID_FONT_FAMILY)
+            continue;
+        int rank = 0;
+        QString text;
+        if (name.platform_id == TT_PLATFORM_MICROSOFT &&
+            (name.encoding_id == TT_MS_ID_UNICODE_CS || name.encoding_id == TT_MS_ID_SYMBOL_CS ||
+             name.encoding_id == TT_MS_ID_UCS_4)) {
+            rank = name.language_id == TT_MS_LANGID_ENGLISH_UNITED_STATES ? 3 : 2;
+            text = utf16BigEndian(name);
+        } else if (name.platform_id == TT_PLATFORM_MACINTOSH && name.encoding_id == TT_MAC_ID_ROMAN &&
+                   name.language_id == TT_MAC_LANGID_ENGLISH) {
+            rank = 1;
+            text = QString::fromLatin1(reinterpret_cast<const char*>(name.string), name.string_len);
+        }
+        if (rank > bestRank && !text.isEmpty()) {
+            best = text;
+            bestRank = rank;
+        }
+    }
+    return best.isEmpty() && face->family_name ? QString::fromUtf8(face->family_name) : best;
+}
+
+QStringList FontCatalog::trueTypeFamilies() const
+{
+    QStringList names;
+    FcPattern* pattern = FcPatternBuild(nullptr, FC_FONTFORMAT, FcTypeString, "TrueType", FC_SCALABLE, FcTypeBool,
+                                        FcTrue, static_cast<char*>(nullptr));
+    FcObjectSet* objects = FcObjectSetBuild(FC_FILE, FC_INDEX, FC_FAMILY, static_cast<char*>(nullptr));
+    FcFontSet* fonts = pattern && objects ? FcFontList(d->config, pattern, objects) : nullptr;
+    for (int i = 0; fonts && i < fonts->nfont; ++i) {
+        FcPattern* font = fonts->fonts[i];
+        const int index = fcInteger(font, FC_INDEX, 0);
+        if (index >> 16) // a named instance of a variable font: its family is listed with the font itself
+            continue;
+        const QByteArray file = QFile::encodeName(fcString(font, FC_FILE));
+        FT_Face face = nullptr;
+        if (file.isEmpty() || FT_New_Face(d->library, file.constData(), index, &face) != 0)
+            continue;
+        const QString family = coversAnsi(face) ? legacyFamily(face) : QString();
+        FT_Done_Face(face);
+        const bool fits = std::all_of(family.begin(), family.end(), [](QChar c) { return Cp1252::canEncode(c); }) &&
+                          family.size() <= 31;
+        if (!family.isEmpty() && fits)
+            names.append(family);
+    }
+    if (fonts)
+        FcFontSetDestroy(fonts);
+    if (objects)
+        FcObjectSetDestroy(objects);
+    if (pattern)
+        FcPatternDestroy(pattern);
+
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        const int c = a.compare(b, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a < b;
+    });
+    names.erase(std::unique(names.begin(), names.end(),
+                            [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }),
+                names.end());
+    return names;
+}
+
+std::optional<FontCatalog::Face> FontCatalog::match(const QString& family, int weight, bool italic) const
+{
+    const auto key = std::make_tuple(family.toCaseFolded(), weight, italic);
+    if (const auto found = d->matches.find(key); found != d->matches.end())
+        return found->second;
+
+    const int asked = weight <= 0 ? 400 : std::min(weight, 1000);
+    FcPattern* pattern = FcPatternCreate();
+    if (!pattern)
+        return std::nullopt;
+    if (!family.isEmpty())
+        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.toUtf8().constData()));
+    FcPatternAddDouble(pattern, FC_WEIGHT, FcWeightFromOpenTypeDouble(asked));
+    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(d->config, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+
+    // The best match, unless it is a bitmap font: then the best scalable one of the sorted list.
+    FcResult result = FcResultNoMatch;
+    FcPattern* chosen = FcFontMatch(d->config, pattern, &result);
+    if (chosen && !isScalable(chosen)) {
+        FcPatternDestroy(chosen);
+        chosen = nullptr;
+        if (FcFontSet* sorted = FcFontSort(d->config, pattern, FcFalse, nullptr, &result)) {
+            for (int i = 0; i < sorted->nfont && !chosen; ++i)
+                if (isScalable(sorted->fonts[i])) {
+                    chosen = sorted->fonts[i];
+                    FcPatternReference(chosen);
+                }
+            FcFontSetDestroy(sorted);
+        }
+    }
+    FcPatternDestroy(pattern);
+
+    std::optional<Face> face;
+    if (chosen) {
+        const QString file = fcString(chosen, FC_FILE);
+        if (!file.isEmpty()) {
+            double fcWeight = FC_WEIGHT_REGULAR;
+            FcPatternGetDouble(chosen, FC_WEIGHT, 0, &fcWeight);
+            face = Face{file, fcInteger(chosen, FC_INDEX, 0), asked >= 600 && FcWeightToOpenTypeDouble(fcWeight) < 600,
+                        italic && fcInteger(chosen, FC_SLANT, FC_SLANT_ROMAN) == FC_SLANT_ROMAN};
+        }
+        FcPatternDestroy(chosen);
+    }
+    d->matches.emplace(key, face);
+    return face;
+}
