@@ -1,0 +1,466 @@
+#include "modeltool/Ctl.h"
+
+#include "modeltool/CtlHooks.h"
+#include "platform/ComError.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QTimer>
+#include <QVariant>
+
+namespace {
+
+constexpr int InvalidPropertyValue = 380;
+constexpr int TextReadOnly = 383;
+
+ComError invalidPropertyValue()
+{
+    return ComError(InvalidPropertyValue, QString(), QStringLiteral("Invalid property value"));
+}
+
+std::function<void(const ComError&)>& errorReporter()
+{
+    static std::function<void(const ComError&)> reporter;
+    return reporter;
+}
+
+void runClick(QObject* control)
+{
+    if (CtlHooks* hooks = CtlHooks::of(control); hooks && hooks->click)
+        hooks->click();
+}
+
+void runChange(QObject* control)
+{
+    if (CtlHooks* hooks = CtlHooks::of(control); hooks && hooks->change)
+        hooks->change();
+}
+
+// Moves the selection of a list without any signal and without touching the text of an editable list, which Qt
+// would otherwise replace by the entry's text (or empty for -1).
+void selectKeepingText(QComboBox* list, int index)
+{
+    if (list->currentIndex() == index)
+        return;
+    const QSignalBlocker block(list);
+    QLineEdit* edit = list->lineEdit();
+    if (!edit) {
+        list->setCurrentIndex(index);
+        return;
+    }
+    const QSignalBlocker blockEdit(edit);
+    const QString text = edit->text();
+    const int cursor = edit->cursorPosition();
+    list->setCurrentIndex(index);
+    if (edit->text() != text) {
+        edit->setText(text);
+        edit->setCursorPosition(cursor);
+    }
+}
+
+// An editable list selects the entry whose text the box holds exactly, else none.
+void followTypedText(QComboBox* list)
+{
+    selectKeepingText(list, list->findText(list->lineEdit()->text(), Qt::MatchExactly | Qt::MatchCaseSensitive));
+}
+
+} // namespace
+
+void Ctl::onClick(QComboBox* list, Handler handler)
+{
+    CtlHooks* hooks = CtlHooks::attach(list);
+    hooks->click = std::move(handler);
+    if (hooks->clickConnected)
+        return;
+    hooks->clickConnected = true;
+    // activated comes only from the user (mouse, arrow keys, typing a first letter), also for the entry that is
+    // already selected.
+    QObject::connect(list, &QComboBox::activated, hooks, [hooks] { CtlHooks::runGuarded(hooks->click); });
+}
+
+void Ctl::onChange(QComboBox* list, Handler handler)
+{
+    CtlHooks* hooks = CtlHooks::attach(list);
+    hooks->change = std::move(handler);
+    if (hooks->changeConnected || !list->lineEdit())
+        return;
+    hooks->changeConnected = true;
+    // textEdited comes only from typing; choosing an entry from the drop-down list is a click, not a change.
+    QObject::connect(list->lineEdit(), &QLineEdit::textEdited, hooks, [list, hooks] {
+        followTypedText(list);
+        CtlHooks::runGuarded(hooks->change);
+    });
+}
+
+void Ctl::onClick(QAbstractButton* button, Handler handler)
+{
+    CtlHooks* hooks = CtlHooks::attach(button);
+    hooks->click = std::move(handler);
+    if (hooks->clickConnected)
+        return;
+    hooks->clickConnected = true;
+    // clicked comes only from the user (mouse or keyboard), never from setChecked.
+    QObject::connect(button, &QAbstractButton::clicked, hooks, [hooks] { CtlHooks::runGuarded(hooks->click); });
+}
+
+void Ctl::onChange(QLineEdit* box, Handler handler)
+{
+    CtlHooks* hooks = CtlHooks::attach(box);
+    hooks->change = std::move(handler);
+    if (hooks->changeConnected)
+        return;
+    hooks->changeConnected = true;
+    QObject::connect(box, &QLineEdit::textEdited, hooks, [hooks] { CtlHooks::runGuarded(hooks->change); });
+}
+
+void Ctl::onChange(QTextEdit* box, Handler handler)
+{
+    CtlHooks* hooks = CtlHooks::attach(box);
+    hooks->change = std::move(handler);
+    if (hooks->changeConnected)
+        return;
+    hooks->changeConnected = true;
+    // The program changes the text only through setText, which keeps this signal quiet.
+    QObject::connect(box, &QTextEdit::textChanged, hooks, [hooks] { CtlHooks::runGuarded(hooks->change); });
+}
+
+void Ctl::onChange(QPlainTextEdit* box, Handler handler)
+{
+    CtlHooks* hooks = CtlHooks::attach(box);
+    hooks->change = std::move(handler);
+    if (hooks->changeConnected)
+        return;
+    hooks->changeConnected = true;
+    QObject::connect(box, &QPlainTextEdit::textChanged, hooks, [hooks] { CtlHooks::runGuarded(hooks->change); });
+}
+
+void Ctl::onClick(QTabWidget* tabs, std::function<void(int previousTab)> handler)
+{
+    CtlHooks* hooks = CtlHooks::attach(tabs);
+    hooks->tabClick = std::move(handler);
+    if (hooks->clickConnected)
+        return;
+    hooks->clickConnected = true;
+    hooks->lastTab = tabs->currentIndex();
+    QObject::connect(tabs, &QTabWidget::currentChanged, hooks, [hooks](int page) {
+        const int previous = hooks->lastTab;
+        hooks->lastTab = page;
+        if (hooks->tabClick)
+            CtlHooks::runGuarded([&] { hooks->tabClick(previous); });
+    });
+}
+
+void Ctl::onTimer(QTimer* timer, Handler handler)
+{
+    CtlHooks* hooks = CtlHooks::attach(timer);
+    hooks->click = std::move(handler);
+    if (hooks->clickConnected)
+        return;
+    hooks->clickConnected = true;
+    QObject::connect(timer, &QTimer::timeout, hooks, [hooks] { CtlHooks::runGuarded(hooks->click); });
+}
+
+void Ctl::onKeyPress(QWidget* control, std::function<void(int& keyAscii)> handler)
+{
+    CtlHooks* hooks = CtlHooks::attach(control);
+    hooks->keyPress = std::move(handler);
+    hooks->watchEvents();
+}
+
+void Ctl::onKeyDown(QWidget* control, std::function<void(int& keyCode, int shift)> handler)
+{
+    CtlHooks* hooks = CtlHooks::attach(control);
+    hooks->keyDown = std::move(handler);
+    hooks->watchEvents();
+}
+
+void Ctl::onKeyUp(QWidget* control, std::function<void(int& keyCode, int shift)> handler)
+{
+    CtlHooks* hooks = CtlHooks::attach(control);
+    hooks->keyUp = std::move(handler);
+    hooks->watchEvents();
+}
+
+void Ctl::onValidate(QWidget* control, std::function<void(bool& cancel)> handler)
+{
+    CtlHooks* hooks = CtlHooks::attach(control);
+    hooks->validate = std::move(handler);
+    hooks->watchEvents();
+}
+
+void Ctl::onMouseDown(QWidget* control, std::function<void(int button, int shift, int x, int y)> handler)
+{
+    CtlHooks* hooks = CtlHooks::attach(control);
+    hooks->mouseDown = std::move(handler);
+    hooks->watchEvents();
+}
+
+void Ctl::setListIndex(QComboBox* list, int index)
+{
+    if (index < -1 || index >= list->count())
+        throw invalidPropertyValue();
+    {
+        // Selecting an entry puts its text into an editable list's box, and -1 empties the box.
+        const QSignalBlocker block(list);
+        if (list->currentIndex() == index) {
+            if (list->lineEdit())
+                list->lineEdit()->setText(list->itemText(index));
+        } else {
+            list->setCurrentIndex(index);
+            if (list->lineEdit() && index < 0)
+                list->lineEdit()->clear();
+        }
+    }
+    runClick(list);
+}
+
+void Ctl::setText(QComboBox* list, const QString& text)
+{
+    if (QLineEdit* edit = list->lineEdit()) {
+        if (edit->text() == text)
+            return;
+        {
+            const QSignalBlocker block(list);
+            const QSignalBlocker blockEdit(edit);
+            edit->setText(text);
+        }
+        followTypedText(list);
+        runChange(list);
+        return;
+    }
+    const int index = list->findText(text, Qt::MatchFixedString); // whole text, letter case ignored
+    if (index < 0)
+        throw ComError(TextReadOnly, QString(), QStringLiteral("'Text' property is read-only"));
+    setListIndex(list, index);
+}
+
+void Ctl::setText(QLineEdit* box, const QString& text)
+{
+    if (box->text() == text)
+        return;
+    {
+        const QSignalBlocker block(box);
+        box->setText(text);
+    }
+    runChange(box);
+}
+
+void Ctl::setText(QTextEdit* box, const QString& text)
+{
+    if (box->toPlainText() == text)
+        return;
+    {
+        const QSignalBlocker block(box);
+        box->setPlainText(text);
+    }
+    runChange(box);
+}
+
+void Ctl::setText(QPlainTextEdit* box, const QString& text)
+{
+    if (box->toPlainText() == text)
+        return;
+    {
+        const QSignalBlocker block(box);
+        box->setPlainText(text);
+    }
+    runChange(box);
+}
+
+void Ctl::setValue(QCheckBox* box, bool checked)
+{
+    setValue(box, checked ? 1 : 0);
+}
+
+void Ctl::setValue(QCheckBox* box, int value)
+{
+    if (value < 0 || value > 2)
+        throw invalidPropertyValue();
+    const Qt::CheckState state = value == 0 ? Qt::Unchecked : value == 1 ? Qt::Checked : Qt::PartiallyChecked;
+    if (box->checkState() == state)
+        return;
+    {
+        const QSignalBlocker block(box);
+        if (state == Qt::PartiallyChecked)
+            box->setTristate(true);
+        box->setCheckState(state);
+    }
+    runClick(box);
+}
+
+int Ctl::value(const QCheckBox* box)
+{
+    switch (box->checkState()) {
+    case Qt::Checked: return 1;
+    case Qt::PartiallyChecked: return 2;
+    default: return 0;
+    }
+}
+
+void Ctl::setValue(QRadioButton* option, bool set)
+{
+    if (option->isChecked() == set)
+        return;
+    if (!set) {
+        // Qt refuses to clear the set button of an exclusive group; a program may leave all of them clear.
+        const QSignalBlocker block(option);
+        const bool exclusive = option->autoExclusive();
+        option->setAutoExclusive(false);
+        option->setChecked(false);
+        option->setAutoExclusive(exclusive);
+        return;
+    }
+    {
+        const QSignalBlocker block(option);
+        option->setChecked(true);
+    }
+    runClick(option);
+}
+
+void Ctl::setTab(QTabWidget* tabs, int page)
+{
+    if (page < 0 || page >= tabs->count())
+        throw invalidPropertyValue();
+    const int previous = tabs->currentIndex();
+    if (previous == page)
+        return;
+    {
+        const QSignalBlocker block(tabs);
+        tabs->setCurrentIndex(page);
+    }
+    CtlHooks* hooks = CtlHooks::of(tabs);
+    if (!hooks)
+        return;
+    hooks->lastTab = page;
+    if (hooks->tabClick)
+        hooks->tabClick(previous);
+}
+
+void Ctl::setTabEnabled(QTabWidget* tabs, int page, bool enabled)
+{
+    // Qt moves away from a current page that is disabled; the form's page stays where it is.
+    const QSignalBlocker block(tabs);
+    const int current = tabs->currentIndex();
+    tabs->setTabEnabled(page, enabled);
+    if (tabs->currentIndex() != current)
+        tabs->setCurrentIndex(current);
+}
+
+void Ctl::clearList(QComboBox* list)
+{
+    const QSignalBlocker block(list);
+    list->clear();
+    if (QLineEdit* edit = list->lineEdit()) {
+        const QSignalBlocker blockEdit(edit);
+        edit->clear();
+    }
+}
+
+void Ctl::addItem(QComboBox* list, const QString& text, int index)
+{
+    const int count = list->count();
+    if (index < -1 || index > count)
+        throw ComError::standard(ErrorNumbers::InvalidProcedureCall);
+    const int at = index < 0 ? count : index;
+    const int selected = list->currentIndex();
+    const QString typed = list->lineEdit() ? list->lineEdit()->text() : QString();
+    {
+        const QSignalBlocker block(list);
+        // Qt selects the first entry of a list that was empty; the entries below the new one move down.
+        list->insertItem(at, text);
+    }
+    selectKeepingText(list, selected < 0 ? -1 : (at <= selected ? selected + 1 : selected));
+    if (QLineEdit* edit = list->lineEdit(); edit && edit->text() != typed) {
+        const QSignalBlocker blockEdit(edit);
+        edit->setText(typed);
+    }
+}
+
+void Ctl::removeItem(QComboBox* list, int index)
+{
+    if (index < 0 || index >= list->count())
+        throw ComError::standard(ErrorNumbers::InvalidProcedureCall);
+    const int selected = list->currentIndex();
+    const QString typed = list->lineEdit() ? list->lineEdit()->text() : QString();
+    {
+        const QSignalBlocker block(list);
+        // Qt would select a neighbour of a removed selected entry; the list is left without a selection instead.
+        list->removeItem(index);
+    }
+    selectKeepingText(list, selected == index ? -1 : (selected > index ? selected - 1 : selected));
+    if (QLineEdit* edit = list->lineEdit(); edit && edit->text() != typed) {
+        const QSignalBlocker blockEdit(edit);
+        edit->setText(typed);
+    }
+}
+
+void Ctl::click(QAbstractButton* button)
+{
+    runClick(button);
+}
+
+void Ctl::setTag(QObject* control, int textId)
+{
+    control->setProperty("Tag", textId > 0 ? QString::number(textId) : QString());
+}
+
+QString Ctl::tag(const QObject* control)
+{
+    return control->property("Tag").toString();
+}
+
+QString Ctl::caption(const QWidget* control)
+{
+    if (auto* button = qobject_cast<const QAbstractButton*>(control))
+        return button->text();
+    if (auto* label = qobject_cast<const QLabel*>(control))
+        return label->text();
+    if (auto* frame = qobject_cast<const QGroupBox*>(control))
+        return frame->title();
+    return control->windowTitle();
+}
+
+void Ctl::setCaption(QWidget* control, const QString& text)
+{
+    if (auto* button = qobject_cast<QAbstractButton*>(control))
+        button->setText(text);
+    else if (auto* label = qobject_cast<QLabel*>(control))
+        label->setText(text);
+    else if (auto* frame = qobject_cast<QGroupBox*>(control))
+        frame->setTitle(text);
+    else
+        control->setWindowTitle(text);
+}
+
+void Ctl::detach(QObject* root)
+{
+    const QList<CtlHooks*> all = root->findChildren<CtlHooks*>();
+    for (CtlHooks* hooks : all)
+        delete hooks;
+}
+
+void Ctl::setErrorReporter(std::function<void(const ComError&)> reporter)
+{
+    errorReporter() = std::move(reporter);
+}
+
+void Ctl::runGuarded(const Handler& handler)
+{
+    CtlHooks::runGuarded(handler);
+}
+
+void Ctl::reportError(const ComError& error)
+{
+    if (errorReporter())
+        errorReporter()(error);
+    else
+        qCritical("%s", error.what());
+}
