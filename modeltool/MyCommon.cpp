@@ -1,5 +1,6 @@
 #include "modeltool/MyCommon.h"
 
+#include "modeltool/CChrCollection.h"
 #include "modeltool/CInfo.h"
 
 #include <memory>
@@ -32,6 +33,25 @@ CInfo& AppInfo()
 }
 
 void ReleaseAppInfo() { appInfoSlot().reset(); }
+
+QList<int32_t> CodeTable;
+
+namespace {
+std::unique_ptr<CChrCollection>& fontDefSlot()
+{
+    static std::unique_ptr<CChrCollection> def;
+    return def;
+}
+} // namespace
+
+CChrCollection& CurFontDef()
+{
+    if (!fontDefSlot())
+        fontDefSlot() = std::make_unique<CChrCollection>();
+    return *fontDefSlot();
+}
+
+void ReleaseCurFontDef() { fontDefSlot().reset(); }
 
 void FaceNameToBytes(std::span<uint8_t> faceName, const QString& name)
 {

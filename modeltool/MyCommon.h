@@ -1,11 +1,15 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <cstdint>
 #include <span>
 
 class CInfo;
+class CChrCollection;
+class CFntCollection;
+class cfnt;
 
 // Shared objects and small procedures of a model tool. The font engine's objects (code table, current font,
 // font definition and set) and the language service join this module as they are built.
@@ -18,9 +22,19 @@ extern int32_t RangeCode;
 // Folder of the firmware package chosen last; empty until one is chosen.
 extern QString FirmwareFolder;
 
-// The language service, made on first use and released when the main window unloads.
-CInfo& AppInfo();
+// The code table of the chosen code page: one character entry per printer code from 32.
+extern QList<int32_t> CodeTable;
+
+// The program-wide objects, each made on first use and released when the main window unloads
+// (each is defined beside its class).
+CInfo& AppInfo();          // the language service
+cfnt& CurFont();           // the current font
+CChrCollection& CurFontDef(); // the definition being composed
+CFntCollection& CurFontSet(); // the font set
 void ReleaseAppInfo();
+void ReleaseCurFont();
+void ReleaseCurFontDef();
+void ReleaseCurFontSet();
 
 // Fills a face-name field of a font description: every byte set to 0, then the face name's 8-bit codes from the
 // first byte on. At most size - 1 characters are copied, so the field always ends in a NUL (31 characters for
