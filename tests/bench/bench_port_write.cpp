@@ -1,7 +1,11 @@
 // Time to write one 512-byte block through the port layer, to set beside the 10 ms pause the port object makes
 // after each block: 1 MB to a pseudo-terminal drained by the simulated printer, and 1 MB to a print file.
+#include "modeltool/ModelParams.h"
+#include "modeltool/TPortIO.h"
 #include "platform/PortDevice.h"
+#include "platform/PortMap.h"
 
+#include "support/FakeSysfs.h"
 #include "support/SimulatedPrinter.h"
 
 #include <QTemporaryDir>
@@ -69,6 +73,47 @@ void BM_WriteToPrintFile(benchmark::State& state)
     setCounters(state);
 }
 BENCHMARK(BM_WriteToPrintFile)->Unit(benchmark::kMillisecond);
+// The same megabyte through the port object's WritePort, with the pause after each block set to 0 so the figure is
+// the object's own cost per block (block loop, event pump, time-out bookkeeping), to set beside the 10 ms pause.
+void writeThroughPortObject(benchmark::State& state, const QString& portText, SimulatedPrinter* printer)
+{
+    ModelParams params;
+    params.portBlockPauseMs = 0;
+    ModelParams::install(params);
+    const QByteArray data(Total, 'x');
+    for (auto _ : state) {
+        TPortIO port;
+        port.setPortName(portText);
+        if (port.OpenPort(false, 10000) != 0 || port.WritePort(data, Total) != 0) {
+            state.SkipWithError("WritePort failed");
+            return;
+        }
+        state.PauseTiming();
+        port.ClosePort();
+        if (printer) {
+            printer->waitForBytes(Total, std::chrono::seconds(10));
+            printer->clearReceived();
+        }
+        state.ResumeTiming();
+    }
+    setCounters(state);
+}
+
+void BM_WritePortToTerminal(benchmark::State& state)
+{
+    FakeSysfs store;
+    SimulatedPrinter printer;
+    PortMap::setExplicit(QStringLiteral("COM1"), printer.devicePath());
+    writeThroughPortObject(state, QStringLiteral("COM1:"), &printer);
+}
+BENCHMARK(BM_WritePortToTerminal)->Unit(benchmark::kMillisecond);
+
+void BM_WritePortToPrintFile(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    writeThroughPortObject(state, QStringLiteral("FILE:") + dir.filePath(QStringLiteral("bench.prn")), nullptr);
+}
+BENCHMARK(BM_WritePortToPrintFile)->Unit(benchmark::kMillisecond);
 } // namespace
 
 BENCHMARK_MAIN();
