@@ -270,3 +270,23 @@ TEST_F(TPortIOTest, HeldPortsAreFlaggedWithANoticeOnlyWhenAsked)
     EXPECT_EQ(boxes.shown.size(), 2u);
     Globals::SpooledCom.clear();
 }
+
+TEST_F(TPortIOTest, XoffHeldPastTheWriteTimeOutEndsTheWriteWithTheTrueCount)
+{
+    SimulatedPrinter printer;
+    PortMap::setExplicit(QStringLiteral("COM4"), printer.devicePath());
+    TPortIO port;
+    port.setPortName(QStringLiteral("COM4:"));
+    ASSERT_EQ(port.OpenPort(false, 10000), 0);
+    ASSERT_EQ(port.WritePort(pattern(512), 512), 0);
+    ASSERT_TRUE(printer.waitForBytes(512, std::chrono::seconds(5)));
+    ASSERT_TRUE(printer.stall()) << "the line did not obey XOFF";
+    SteppingClock clock(std::chrono::milliseconds(500)); // the 10 s write time-out passes after a few looks
+    EXPECT_EQ(port.WritePort(pattern(2000), 2000), -2);
+    int32_t moved = -1;
+    port.GetIOState(moved);
+    EXPECT_EQ(moved, 0);
+    port.ClosePort();
+    EXPECT_EQ(printer.received(), pattern(512));
+    EXPECT_FALSE(port.isOpen());
+}
