@@ -1,5 +1,7 @@
 #pragma once
 
+#include "modeltool/CommonFirmwareSequences.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -14,6 +16,8 @@ struct ModelParams {
     QString languageRegistryKey; // below HKEY_CURRENT_USER: "KestralynR2"
     bool readsLanguageSetting = true;
     int portBlockPauseMs = 10; // pause after each full 512-byte block written
+    // The firmware sequences to a memory cartridge and through the boot loader.
+    FirmwareProcedures firmware = CommonFirmwareSequences::procedures();
 
     static const ModelParams& current();
     static void install(const ModelParams& params);

@@ -1,0 +1,55 @@
+#include "modeltool/FirmwareFile.h"
+
+#include "modeltool/CInfo.h"
+#include "modeltool/Globals.h"
+#include "modeltool/MyCommon.h"
+#include "platform/ComError.h"
+#include "platform/ExtractionFolder.h"
+#include "platform/MessageBoxService.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <new>
+
+namespace {
+[[noreturn]] void raiseAccessError()
+{
+    throw ComError::standard(75, QStringLiteral("ReadFirmwareFile"));
+}
+} // namespace
+
+bool FirmwareFile::ReadFirmwareFile(const ExtractionFolder& folder, const QString& fileName, QByteArray& data)
+{
+    MessageBoxService& boxes = MessageBoxService::instance();
+    try {
+        const QString path = folder.filePath(fileName);
+        if (path.isEmpty()) {
+            const CInfo& texts = MyCommon::AppInfo();
+            boxes.show(texts.GetLanguage(1022) + QStringLiteral("  ") + fileName + QLatin1Char(' ') +
+                           texts.GetLanguage(1023),
+                       MessageBoxService::Exclamation, Globals::AppTitle);
+            return false;
+        }
+        // Only a plain file: a pipe or socket there would hang or fail the read.
+        if (!QFileInfo(path).isFile())
+            raiseAccessError();
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            raiseAccessError();
+        QByteArray bytes = file.readAll();
+        if (file.error() != QFileDevice::NoError || bytes.size() != file.size())
+            raiseAccessError();
+        file.close();
+        if (!file.remove())
+            raiseAccessError();
+        data = std::move(bytes);
+        return true;
+    } catch (const ComError& e) {
+        boxes.show(QString::number(e.number()) + QLatin1Char(' ') + e.description(), MessageBoxService::Critical,
+                   Globals::AppTitle);
+    } catch (const std::bad_alloc&) {
+        boxes.show(QStringLiteral("7 ") + ComError::standardDescription(7), MessageBoxService::Critical,
+                   Globals::AppTitle);
+    }
+    return false;
+}
