@@ -142,7 +142,7 @@ int32_t TPortIO::WritePort(const QByteArray& Packet, int32_t PacketLen)
             return endTransfer(-2);
         }
         ByteCount_ += BlockSize;
-        EventPump::instance().pump();
+        pumpEvents();
         if (AbortFlag_)
             return endTransfer(-3);
         Globals::WaitMilliseconds(pause);
@@ -177,7 +177,7 @@ int32_t TPortIO::ReadPort(QByteArray& Packet, int32_t PacketLen)
             ByteCount_ += static_cast<int32_t>(r.bytes);
             return endTransfer(-2);
         }
-        EventPump::instance().pump();
+        pumpEvents();
         ByteCount_ += BlockSize;
         if (AbortFlag_)
             return endTransfer(-3);
@@ -190,6 +190,17 @@ int32_t TPortIO::ReadPort(QByteArray& Packet, int32_t PacketLen)
     }
     ByteCount_ += rest;
     return endTransfer(IoState_);
+}
+
+void TPortIO::pumpEvents()
+{
+    // A handler that raises while events run between blocks ends the transfer as failed, not stuck as busy.
+    try {
+        EventPump::instance().pump();
+    } catch (...) {
+        endTransfer(-2);
+        throw;
+    }
 }
 
 bool TPortIO::GetIOState(int32_t& NumBytesTransfered) const

@@ -43,6 +43,7 @@ private:
     [[noreturn]] static void RaiseFail();
     void showHeldNotice(int32_t secondText, int32_t thirdText) const;
     int32_t endTransfer(int32_t state);
+    void pumpEvents();
 
     QString PortName_;
     PortDevice device_;

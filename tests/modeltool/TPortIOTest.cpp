@@ -290,3 +290,17 @@ TEST_F(TPortIOTest, XoffHeldPastTheWriteTimeOutEndsTheWriteWithTheTrueCount)
     EXPECT_EQ(printer.received(), pattern(512));
     EXPECT_FALSE(port.isOpen());
 }
+
+TEST_F(TPortIOTest, AHandlerThatRaisesBetweenBlocksLeavesTheObjectUsable)
+{
+    SteppingClock clock(std::chrono::milliseconds(1));
+    FakeEventPump pump;
+    pump.onPump = [](int) { throw ComError::standard(ErrorNumbers::InvalidProcedureCall); };
+    TPortIO port;
+    port.setPortName(QStringLiteral("FILE:") + dir.filePath(QStringLiteral("raise.prn")));
+    ASSERT_EQ(port.OpenPort(false), 0);
+    EXPECT_EQ(errorOf([&] { port.WritePort(pattern(1024), 1024); }), 5);
+    int32_t moved = 0;
+    EXPECT_TRUE(port.GetIOState(moved));
+    EXPECT_NO_THROW(port.ClosePort());
+}
