@@ -75,17 +75,15 @@ uint8_t toByte(const QString& text)
     return static_cast<uint8_t>(toWhole(text, 0, 255));
 }
 
-// A number written with the user's decimal separator (and possibly group separators).
+// The memory figure: written with the writer's decimal separator, so a file moved between locales may carry "."
+// or "," (or this locale's own separator); no group separators are ever written.
 double toDouble(const QString& text)
 {
-    const SystemLocale::Info locale = SystemLocale::current();
+    const QChar own = SystemLocale::decimalSeparator();
     QString t = text.trimmed();
-    if (locale.groupSeparator != locale.decimalSeparator)
-        t.remove(locale.groupSeparator);
-    if (locale.decimalSeparator != QLatin1Char('.')) {
-        if (t.contains(QLatin1Char('.')))
-            throw ComError::standard(ErrorNumbers::TypeMismatch);
-        t.replace(locale.decimalSeparator, QLatin1Char('.'));
+    for (QChar& c : t) {
+        if (c == QLatin1Char(',') || c == own)
+            c = QLatin1Char('.');
     }
     static const QRegularExpression number(QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?$"));
     if (!number.match(t).hasMatch())
@@ -190,11 +188,17 @@ void CChrCollection::ReadXML(QIODevice& file)
     // A hand-edited file may pair lists of unequal length; neither list is read past its end.
     if (characters.size() != codes.size())
         throw ComError::standard(ErrorNumbers::InvalidProcedureCall);
+    // Checked before they are stored: a character entry keeps the code and the character in bits of one value,
+    // so a value out of range would stand for another character.
+    for (qsizetype k = 0; k < codes.size(); ++k) {
+        if (codes[k] < 32 || codes[k] > 255 || characters[k] < 0 || characters[k] > 0xFFFF)
+            throw ComError::standard(ErrorNumbers::InvalidProcedureCall);
+    }
     for (qsizetype k = 0; k < codes.size(); ++k)
         AddItem(0, 0, codes[k], characters[k]);
 }
 
-void CChrCollection::WriteXML(const QString& sPathName) const
+QByteArray CChrCollection::RecordBytes() const
 {
     QStringList characters;
     QStringList codes;
@@ -236,10 +240,24 @@ void CChrCollection::WriteXML(const QString& sPathName) const
               QStringLiteral("</Required Memory>") + crlf;
     record += QStringLiteral("</Font>") + crlf;
 
-    QFile file(sPathName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+    return Cp1252::encode(record);
+}
+
+void CChrCollection::WriteXML(QIODevice& file) const
+{
+    const QByteArray bytes = RecordBytes();
+    if (file.write(bytes) != bytes.size())
         throw ComError::standard(PathFileAccessError);
-    const QByteArray bytes = Cp1252::encode(record);
-    if (file.write(bytes) != bytes.size() || !file.flush())
+}
+
+void CChrCollection::WriteXML(const QString& sPathName) const
+{
+    // The record is made whole before the file is touched, so a definition that cannot be written adds nothing.
+    const QByteArray bytes = RecordBytes();
+    QFile file(sPathName);
+    // Unbuffered, so that a write cut short shows in the count.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
+        throw ComError::standard(PathFileAccessError);
+    if (file.write(bytes) != bytes.size())
         throw ComError::standard(PathFileAccessError);
 }

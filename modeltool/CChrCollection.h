@@ -65,13 +65,18 @@ public:
     // Reads this font's record of a font-set file from the open file, at the line where the record starts.
     // Numbers are read as the runtime converts them (13 when a value is no number, 6 when it is out of range); a
     // line that lacks the "<" a value ends at raises 5, as do lists of characters and printer codes of unequal
-    // length; the end of the file raises 62; a printer code given twice raises 457.
+    // length and a printer code outside 32 to 255 or a character outside 0 to 65535; the end of the file raises
+    // 62; a printer code given twice raises 457. The memory figure may use "." or "," as its decimal separator.
     void ReadXML(QIODevice& file);
     // Appends this font's record to the font-set file at sPathName. A definition with neither characters nor a
     // code table raises 13 and writes nothing; a file that cannot be opened raises 75.
     void WriteXML(const QString& sPathName) const;
+    // Writes the record to an open file; the same errors, 75 when the write falls short.
+    void WriteXML(QIODevice& file) const;
 
 private:
+    // The record's 15 lines in the file's 8-bit code, each ended by CR LF; 13 as for WriteXML.
+    QByteArray RecordBytes() const;
     static QString key(int32_t printerCode) { return QString::number(printerCode); }
 
     QString deviceFontName_;

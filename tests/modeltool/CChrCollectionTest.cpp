@@ -256,6 +256,10 @@ TEST_F(FontRecord, BadRecordsRaiseTheRuntimesErrors)
     readInto(def, good);
     EXPECT_EQ(def.ReqMemory(), 1.25);
     EXPECT_EQ(def.Count(), 2);
+    // A file written where the decimal separator is "." reads here too.
+    QByteArray dotted = good;
+    readInto(def, dotted.replace("1,25", "1.25"));
+    EXPECT_EQ(def.ReqMemory(), 1.25);
 
     struct Case {
         const char* from;
@@ -272,6 +276,11 @@ TEST_F(FontRecord, BadRecordsRaiseTheRuntimesErrors)
         {"65 66 </UnicodeIndexes>", "65 66 ", ErrorNumbers::InvalidProcedureCall},
         {"65 66 </MapCodes>", "65 65 </MapCodes>", ErrorNumbers::DuplicateKey},
         {"65 66 </MapCodes>", "65 </MapCodes>", ErrorNumbers::InvalidProcedureCall},
+        {"65 66 </MapCodes>", "65 256 </MapCodes>", ErrorNumbers::InvalidProcedureCall},
+        {"65 66 </MapCodes>", "31 66 </MapCodes>", ErrorNumbers::InvalidProcedureCall},
+        {"65 66 </UnicodeIndexes>", "65 65536 </UnicodeIndexes>", ErrorNumbers::InvalidProcedureCall},
+        {"65 66 </UnicodeIndexes>", "-1 66 </UnicodeIndexes>", ErrorNumbers::InvalidProcedureCall},
+        {"1,25</Required", "1.2,5</Required", ErrorNumbers::TypeMismatch},
         {"1,25</Required", "1,2,5</Required", ErrorNumbers::TypeMismatch},
         {"</Font>\r\n", "", 62},
     };
