@@ -1,10 +1,22 @@
 #include "modeltool/FrmFntDown.h"
 
+#include "modeltool/CInfo.h"
 #include "modeltool/Ctl.h"
+#include "modeltool/ErrorBox.h"
+#include "modeltool/Globals.h"
+#include "modeltool/HelpViewer.h"
+#include "modeltool/ModelParams.h"
+#include "modeltool/MyCommon.h"
+#include "modeltool/MyCommonRegistry.h"
+#include "modeltool/TPortIO.h"
+#include "platform/ComError.h"
+#include "platform/PortMap.h"
+#include "platform/Variant.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -658,4 +670,304 @@ void FrmFntDown::closeEvent(QCloseEvent* event)
         event->ignore();
     else
         event->accept();
+}
+
+TPortIO& FrmFntDown::PortIO()
+{
+    if (!PortIO_)
+        PortIO_ = std::make_unique<TPortIO>();
+    return *PortIO_;
+}
+
+// ---- Start-up -------------------------------------------------------------------------------------------------
+
+void FrmFntDown::Form_Load()
+{
+    Ctl::setTab(SSTab1, PageSetup);
+    SetTabStops();
+    // Still to come here: the printer-letter lists, Add Font, the picker and rotation buttons, the font-set buttons
+    // and the USB option.
+    LoadLanguageFile();
+    SelectStartLanguage();
+
+    // A failing step of these is passed over.
+    try {
+        Globals::AppTitle = MyCommon::AppInfo().GetLanguage(1000);
+    } catch (const ComError&) {
+    }
+    // Still to come here: the second-instance check, the preview rectangle, the face and width lists; then, under
+    // the error handler below, the composer's first choices, the font downloader and the code-page filter.
+
+    try {
+        ShowPortErrors = false;
+        FillAllPortLists();
+        // Still to come here: the first memory figures and the output range.
+        SelectCommandLinePort();
+        SetupTabFirstVisit = true;
+    } catch (const ComError& e) {
+        ErrorBox::Show(e);
+        Ctl::setTab(SSTab1, PageFontSelection);
+        ShowPortErrors = true;
+    }
+}
+
+bool FrmFntDown::LoadLanguageFile()
+{
+    CInfo& info = MyCommon::AppInfo();
+    bool loaded = false;
+    try {
+        loaded = info.MakeDoc(QDir(ModelParams::programFolder()).filePath(ModelParams::current().languageFileName));
+        info.FillListWithLanguages(cmbLanguage);
+    } catch (const ComError& e) {
+        // A language file that cannot be read as one counts as missing: the window starts with the built-in list
+        // and its designed captions.
+        ErrorBox::Show(e);
+        info.Release();
+        loaded = false;
+        info.FillListWithLanguages(cmbLanguage);
+    }
+    cmbLanguage->setVisible(loaded);
+    Lb1[21]->setVisible(loaded);
+    return loaded;
+}
+
+void FrmFntDown::SelectStartLanguage()
+{
+    const ModelParams& model = ModelParams::current();
+    try {
+        QString name = QStringLiteral("English");
+        if (model.readsLanguageSetting) {
+            HKEY root = HKEY_CURRENT_USER;
+            QString key = model.languageRegistryKey;
+            QString value = QStringLiteral("Language");
+            name = MyCommon::GetRegSetting(root, key, value).toText();
+            if (name.isEmpty())
+                name = MyCommon::AppInfo().GetDefaultLanguage();
+        }
+        Ctl::setText(cmbLanguage, name);
+        return;
+    } catch (const ComError&) {
+        // Not in the list, or its selection failed: the user's language of the built-in list, else English.
+    }
+    try {
+        const int at = MyCommon::AppInfo().FindDefaultLang();
+        if (at >= 0 && at < cmbLanguage->count())
+            Ctl::setListIndex(cmbLanguage, at);
+    } catch (const ComError&) {
+    }
+    if (cmbLanguage->currentIndex() >= 0)
+        return;
+    try {
+        Ctl::setText(cmbLanguage, QStringLiteral("English"));
+    } catch (const ComError&) {
+        // No language to choose: the window keeps its designed captions.
+    }
+}
+
+void FrmFntDown::FillAllPortLists()
+{
+    FillPortLists(true);
+    FillPortLists(false);
+    Ctl::addItem(cmbFontPort, QStringLiteral("FILE:"));
+    Ctl::setListIndex(cmbFontPort, 0);
+    if (cmbFmwPort->count() == 0) {
+        cmbFmwPort->setEnabled(false);
+        btStart->setEnabled(false);
+    } else {
+        Ctl::setListIndex(cmbFmwPort, 0);
+    }
+}
+
+void FrmFntDown::SelectCommandLinePort()
+{
+    const QString port = CommandLine_.trimmed();
+    if (port.isEmpty())
+        return;
+    for (QComboBox* list : {cmbFontPort, cmbFmwPort}) {
+        for (int i = 0; i < list->count(); ++i) {
+            if (list->itemText(i) == port) { // whole text, letter case as given
+                Ctl::setListIndex(list, i);
+                break;
+            }
+        }
+    }
+}
+
+// ---- Port lists -----------------------------------------------------------------------------------------------
+
+void FrmFntDown::FillPortLists(bool parallel)
+{
+    try {
+        for (int i = 1; i <= PortMap::MaxPort; ++i) {
+            const QString name =
+                (parallel ? QStringLiteral("LPT") : QStringLiteral("COM")) + QString::number(i) + QLatin1Char(':');
+            if (!ProbePort(name))
+                continue;
+            QString display = name;
+            if (name.startsWith(QLatin1String("COM"))) {
+                Variant bare(name.left(name.size() - 1));
+                if (PortRegistry.Get_PortName_info(bare))
+                    display = QStringLiteral("USB (") + name + QLatin1Char(')');
+            }
+            Ctl::addItem(cmbFontPort, display);
+            Ctl::addItem(cmbFmwPort, display);
+        }
+    } catch (const ComError& e) {
+        ErrorBox::Show(e);
+    }
+    LbTgPort->setText(cmbFontPort->currentIndex() >= 0 ? cmbFontPort->currentText() : QString());
+}
+
+bool FrmFntDown::ProbePort(const QString& name)
+{
+    TPortIO& port = PortIO();
+    port.setPortName(name);
+    try {
+        if (port.OpenPort(false, 10000) != 0)
+            return false;
+        port.ClosePort();
+        return true;
+    } catch (const ComError& e) {
+        qWarning("Port %s left out of the lists: %s", qPrintable(name), e.what());
+    }
+    // A port whose set-up failed half way may still be open. Left so, the port object would refuse every later
+    // open, the next probes included.
+    if (port.isOpen()) {
+        try {
+            port.ClosePort();
+        } catch (const ComError&) {
+        }
+        if (port.isOpen())
+            PortIO_.reset(); // its destructor closes the device; the next use makes a fresh object
+    }
+    return false;
+}
+
+// ---- Language, captions and help ------------------------------------------------------------------------------
+
+void FrmFntDown::cmbLanguage_Click()
+{
+    // No entry chosen: there is no language to apply or to keep.
+    if (cmbLanguage->currentIndex() < 0)
+        return;
+    MyCommon::AppInfo().ChangeLanguage(cmbLanguage->currentText());
+    ApplyLanguage();
+    FillWidthList();
+    // The language in force: English when the chosen one lacked a text.
+    SaveLanguageSetting(cmbLanguage->currentText());
+}
+
+bool FrmFntDown::FallBackToEnglish()
+{
+    int english = -1;
+    for (int i = 0; i < cmbLanguage->count() && english < 0; ++i)
+        if (cmbLanguage->itemText(i) == QLatin1String("English"))
+            english = i;
+    if (english < 0 || english == cmbLanguage->currentIndex())
+        return false;
+    Ctl::setListIndex(cmbLanguage, english);
+    return true;
+}
+
+bool FrmFntDown::ApplyStep(const std::function<void()>& step)
+{
+    try {
+        step();
+        return true;
+    } catch (const ComError&) {
+    }
+    return !FallBackToEnglish();
+}
+
+void FrmFntDown::ApplyLanguage()
+{
+    CInfo& info = MyCommon::AppInfo();
+    // Without a language file every lookup gives an empty text; captions then keep what they show.
+    const auto caption = [&](int32_t id, const std::function<void(const QString&)>& set) {
+        return ApplyStep([&] {
+            const QString text = info.GetLanguage(id);
+            if (!text.isEmpty() || info.LanguageDoc())
+                set(text);
+        });
+    };
+
+    if (!caption(1000, [&](const QString& t) { setWindowTitle(t); }))
+        return;
+    for (int page = 0; page < SSTab1->count() && page < 5; ++page)
+        if (!caption((page + 1) * 100 + 1000, [&](const QString& t) { SSTab1->setTabText(page, t); }))
+            return;
+
+    const QList<QPointer<QObject>> controls = controls_;
+    for (const QPointer<QObject>& c : controls) {
+        auto* w = qobject_cast<QWidget*>(c.data());
+        const QString tag = w ? Ctl::tag(w) : QString();
+        if (tag.isEmpty())
+            continue;
+        bool isNumber = false;
+        const int32_t id = tag.toInt(&isNumber);
+        if (!isNumber)
+            continue;
+        if (!caption(id, [&](const QString& t) { Ctl::setCaption(w, t); }))
+            return;
+    }
+
+    // The style list in the new language; an entry whose text is missing keeps its old text.
+    QStringList before;
+    for (int i = 0; i < LstStyle->count(); ++i)
+        before << LstStyle->itemText(i);
+    Ctl::clearList(LstStyle);
+    for (int k = 0; k < 4; ++k) {
+        QString entry = before.value(k);
+        if (!ApplyStep([&] { entry = info.GetLanguage(1120 + k); }))
+            return;
+        Ctl::addItem(LstStyle, entry);
+    }
+    if (!ApplyStep([&] { Ctl::setListIndex(LstStyle, 0); }))
+        return;
+
+    for (int column = 0; column < 6; ++column)
+        if (!caption(1201 + column, [&](const QString& t) { ViewFonts->headerItem()->setText(column, t); }))
+            return;
+}
+
+void FrmFntDown::SaveLanguageSetting(const QString& name)
+{
+    HKEY root = HKEY_CURRENT_USER;
+    QString key = ModelParams::current().languageRegistryKey;
+    QString value = QStringLiteral("Language");
+    QString data = name;
+    MyCommon::SaveRegSetting(root, key, value, data);
+}
+
+void FrmFntDown::FillWidthList()
+{
+    // The width list, with the range and unit lists, belongs to the font composer, which fills it here.
+}
+
+void FrmFntDown::btHelp_Click()
+{
+    HelpViewer::ShowTopic(5011 + SSTab1->currentIndex());
+}
+
+// ---- Tabs -----------------------------------------------------------------------------------------------------
+
+void FrmFntDown::SSTab1_Click(int /*PreviousTab*/)
+{
+    SetTabStops();
+    const int page = SSTab1->currentIndex();
+    if (page == PageFirmware) {
+        Frame7->setVisible(true);
+        Frame7->setEnabled(true);
+        // The wizard needs a firmware port and a printer whose firmware it can update.
+        btStart->setEnabled(Globals::OldFirmware == 0 && cmbFmwPort->count() > 0);
+    }
+    if (page == PageSetup) {
+        if (SetupTabFirstVisit) {
+            // Start-up has just shown this page's figures: the first return only lets port errors be reported.
+            SetupTabFirstVisit = false;
+            ShowPortErrors = true;
+        } else {
+            Display_Mem();
+        }
+    }
 }

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "modeltool/RegKey.h"
+
 #include <QList>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <array>
+#include <functional>
+#include <memory>
 
 class QCheckBox;
 class QCloseEvent;
@@ -23,6 +27,7 @@ class QTabWidget;
 class QTextEdit;
 class QTimer;
 class QTreeWidget;
+class TPortIO;
 
 // The model tool's main window: one tab control with the pages Font Selection, Font Download, Firmware Download,
 // Setup and About, and the Help and Close buttons below it.
@@ -45,6 +50,11 @@ public:
     // Runs the start-up (Form_Load) once; showing the window runs it too when nothing did before.
     void Load();
     bool isLoaded() const { return loaded_; }
+
+    // The program's command line: a port text as the port lists show it ("COM1:", "USB (COM3:)"), or empty.
+    // Start-up selects that port in both port lists.
+    void setCommandLine(const QString& commandLine) { CommandLine_ = commandLine; }
+    QString commandLine() const { return CommandLine_; }
 
     // A control by design name and, for a member of a control array, its index; nullptr when there is none.
     QObject* control(const QString& name, int index = -1) const;
@@ -138,16 +148,45 @@ public:
     QLabel* Label8 = nullptr;
 
 protected:
+    // Window state kept by start-up and the page handler: port errors are reported in message boxes (not during
+    // start-up), and the Setup page has not been visited again since start-up.
+    bool ShowPortErrors = false;
+    bool SetupTabFirstVisit = false;
+    // The USB-serial adapter lookup of the port lists.
+    RegKey PortRegistry;
+    // The window's own printer link for probes, commands and queries, made on first use.
+    TPortIO& PortIO();
+
     // Window life.
-    virtual void Form_Load() {}
+    virtual void Form_Load();
     // UnloadMode 0: the close box or system menu; 1: the program closed the window.
     virtual void Form_QueryUnload(int& /*Cancel*/, int /*UnloadMode*/) {}
     virtual void Form_Unload(int& /*Cancel*/) {}
     virtual void BtClose_Click() {}
-    virtual void btHelp_Click() {}
+    virtual void btHelp_Click();
+
+    // Start-up, in the order it runs: the language file and list, the start language, the port lists, the port of
+    // the command line. A model whose start-up differs replaces Form_Load and calls the steps it shares.
+    // True when a language file was loaded; the language list and its caption are shown then.
+    bool LoadLanguageFile();
+    void SelectStartLanguage();
+    void FillAllPortLists();
+    void SelectCommandLinePort();
+
+    // Port lists: parallel set probes LPT1 to LPT32, else COM1 to COM32; each port that opens joins both lists.
+    virtual void FillPortLists(bool parallel);
+    // True when the port ("COM3:") opens; it is closed again at once, also when its opening failed half way.
+    bool ProbePort(const QString& name);
+
+    // Language: the captions of the current language, and the language kept in the registry.
+    void ApplyLanguage();
+    void SaveLanguageSetting(const QString& name);
+    // The width list of the font composer, refilled in the new language.
+    void FillWidthList();
 
     // Tabs.
-    virtual void SSTab1_Click(int /*PreviousTab*/) {}
+    virtual void SSTab1_Click(int PreviousTab);
+    // Closes the font properties pop-up, which comes with the font-set list.
     virtual void SSTab1_MouseDown(int /*Button*/, int /*Shift*/, int /*X*/, int /*Y*/) {}
     // Lets the Tab key reach only the Close and Help buttons and the controls of the current page.
     void SetTabStops();
@@ -205,7 +244,7 @@ protected:
     virtual void btDelFonts_Click() {}
     virtual void btDelImages_Click() {}
     virtual void btDelLayouts_Click() {}
-    virtual void cmbLanguage_Click() {}
+    virtual void cmbLanguage_Click();
 
     // Names a control as the window's code and the language texts find it: design name, position in its control
     // array (-1 for none) and the text id of its caption (0 for none). A model's window names the controls it
@@ -226,6 +265,16 @@ private:
     void setDesignedTabOrder();
     void connectHandlers();
 
+    // Switches the language list to "English" when it has that entry and it is not the current one, which
+    // applies the whole language anew; false when there is nothing to fall back to.
+    bool FallBackToEnglish();
+    // Runs one step of ApplyLanguage. A step that fails (a text the language lacks) falls back to English once;
+    // without that fallback the step is left out, so its caption stays as it was. False when the fallback took
+    // place: English has then been applied in full and the rest of the steps must not run.
+    bool ApplyStep(const std::function<void()>& step);
+
     bool loaded_ = false;
     QList<QPointer<QObject>> controls_; // every named control, in the order named
+    QString CommandLine_;
+    std::unique_ptr<TPortIO> PortIO_;
 };

@@ -1,0 +1,15 @@
+#include "modeltool/ErrorBox.h"
+
+#include "modeltool/Globals.h"
+#include "platform/ComError.h"
+#include "platform/MessageBoxService.h"
+
+QString ErrorBox::Text(const ComError& error, int blanks)
+{
+    return QString::number(error.number()) + QString(blanks, QLatin1Char(' ')) + error.description();
+}
+
+void ErrorBox::Show(const ComError& error, int blanks)
+{
+    MessageBoxService::instance().show(Text(error, blanks), MessageBoxService::Critical, Globals::AppTitle);
+}

@@ -1,0 +1,119 @@
+#include "RM3/RM3Program.h"
+#include "modeltool/CInfo.h"
+#include "modeltool/Ctl.h"
+#include "modeltool/FrmFntDown.h"
+#include "modeltool/Globals.h"
+#include "modeltool/HelpViewer.h"
+#include "modeltool/ModelParams.h"
+#include "modeltool/MyCommon.h"
+#include "platform/ComError.h"
+#include "platform/Registry.h"
+#include "platform/SystemLocale.h"
+#include "support/ErrorCapture.h"
+#include "support/FakeMessageBox.h"
+#include "support/RegisteredLibrary.h"
+#include "support/TestApplication.h"
+#include "support/TestEnv.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <set>
+
+namespace {
+
+// The RM3 tool as built: the language file and help pages beside the programs, the RM3 values and services.
+class RM3ConfTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TestApplication::ensure();
+        SystemLocale::setOverride(SystemLocale::Info{});
+        RM3Program::installServices(boxes);
+        ModelParams::setProgramFolder(testenv::binDir());
+    }
+    void TearDown() override
+    {
+        MyCommon::ReleaseAppInfo();
+        Registry::unmount(HKEY_LOCAL_MACHINE, QStringLiteral("SYSTEM\\CurrentControlSet\\Enum\\FTDIBUS"));
+        ModelParams::setProgramFolder(QString());
+        SystemLocale::setOverride(std::nullopt);
+        Globals::AppTitle.clear();
+    }
+
+    RegisteredLibrary library;
+    FakeMessageBox boxes;
+};
+
+// The ids of the texts the main window shows.
+std::set<int> windowTextIds()
+{
+    std::set<int> ids = {1000, 1100, 1200, 1300, 1400, 1500, 1120, 1121, 1122,
+                         1123, 5000, 5001, 5011, 5012, 5013, 5014, 5015};
+    for (int id = 1201; id <= 1206; ++id)
+        ids.insert(id);
+    FrmFntDown window;
+    for (QObject* o : window.findChildren<QObject*>())
+        if (!Ctl::tag(o).isEmpty())
+            ids.insert(Ctl::tag(o).toInt());
+    return ids;
+}
+
+} // namespace
+
+TEST_F(RM3ConfTest, TheWindowIsBuiltAndShown)
+{
+    const std::unique_ptr<FrmFntDown> window = RM3Program::makeMainWindow({QStringLiteral("FILE:")});
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    EXPECT_TRUE(window->isLoaded());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("RM3 Configuration Tool"));
+    EXPECT_EQ(Globals::AppTitle, QStringLiteral("RM3 Configuration Tool"));
+    EXPECT_EQ(window->BtClose->text(), QStringLiteral("Close"));
+    EXPECT_TRUE(window->cmbLanguage->isVisible());
+    EXPECT_EQ(window->cmbLanguage->currentText(), QStringLiteral("English"));
+    EXPECT_EQ(window->cmbFontPort->currentText(), QStringLiteral("FILE:"));
+    EXPECT_TRUE(boxes.shown.empty());
+
+    // Errors of the handlers are shown as number and description.
+    Ctl::reportError(ComError(ErrorNumbers::SubscriptOutOfRange, QString(), QStringLiteral("Out of range")));
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, QStringLiteral("9   Out of range"));
+    EXPECT_EQ(boxes.shown[0].style, 16);
+    EXPECT_EQ(boxes.shown[0].title, QStringLiteral("RM3 Configuration Tool"));
+    window->close();
+}
+
+TEST_F(RM3ConfTest, TheLanguageFileHasEveryTextOfTheWindowInBothLanguages)
+{
+    CInfo& info = MyCommon::AppInfo();
+    ASSERT_TRUE(info.MakeDoc(QDir(testenv::binDir()).filePath(QStringLiteral("VornRM3.txt"))));
+    const std::set<int> ids = windowTextIds();
+    for (const char* language : {"English", "German"}) {
+        SCOPED_TRACE(language);
+        info.ChangeLanguage(QString::fromLatin1(language));
+        for (int id : ids) {
+            const auto error = testenv::raisedBy([&] { EXPECT_FALSE(info.GetLanguage(id).isEmpty()) << id; });
+            EXPECT_EQ(error.number, 0) << id;
+        }
+    }
+}
+
+TEST_F(RM3ConfTest, EveryPageOfTheWindowHasItsHelpPage)
+{
+    CInfo& info = MyCommon::AppInfo();
+    ASSERT_TRUE(info.MakeDoc(QDir(testenv::binDir()).filePath(QStringLiteral("VornRM3.txt"))));
+    for (const char* language : {"English", "German"}) {
+        SCOPED_TRACE(language);
+        info.ChangeLanguage(QString::fromLatin1(language));
+        std::set<QString> pages;
+        for (int topic = 5011; topic <= 5015; ++topic) {
+            const QString page = HelpViewer::TopicPage(topic);
+            EXPECT_FALSE(page.isEmpty()) << topic;
+            pages.insert(page);
+        }
+        EXPECT_EQ(pages.size(), 5u);
+    }
+}

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "RM3/RM3Params.h"
+#include "modeltool/CInfo.h"
+#include "modeltool/Ctl.h"
+#include "modeltool/FrmFntDown.h"
+#include "modeltool/Globals.h"
+#include "modeltool/ModelParams.h"
+#include "modeltool/MyCommon.h"
+#include "modeltool/MyCommonRegistry.h"
+#include "platform/Registry.h"
+#include "platform/SystemLocale.h"
+#include "platform/UsbSerialAdapters.h"
+#include "support/ErrorCapture.h"
+#include "support/FakeMessageBox.h"
+#include "support/FakeProcessStarter.h"
+#include "support/RegisteredLibrary.h"
+#include "support/TestApplication.h"
+#include "support/TestLanguageFile.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+// The main window with its inner state open to the tests and the handlers still to come recorded.
+class TestWindow : public FrmFntDown {
+public:
+    using FrmFntDown::FillPortLists;
+    using FrmFntDown::PortIO;
+    using FrmFntDown::SetupTabFirstVisit;
+    using FrmFntDown::ShowPortErrors;
+
+    int displayMemCalls = 0;
+    std::function<void()> fontPortClick;
+
+    void Display_Mem() override { ++displayMemCalls; }
+    void cmbFontPort_Click() override
+    {
+        if (fontPortClick)
+            fontPortClick();
+    }
+};
+
+// A program folder of its own, a private registry with the shared library registered, the RM3 values, an English
+// user, and message boxes and program starts recorded.
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TestApplication::ensure();
+        SystemLocale::setOverride(SystemLocale::Info{});
+        ModelParams::install(RM3Params());
+        ModelParams::setProgramFolder(folder.path());
+        UsbSerialAdapters::mountRegistryView();
+        resetGlobals();
+    }
+    void TearDown() override
+    {
+        MyCommon::ReleaseAppInfo();
+        Registry::unmount(HKEY_LOCAL_MACHINE, QStringLiteral("SYSTEM\\CurrentControlSet\\Enum\\FTDIBUS"));
+        ModelParams::setProgramFolder(QString());
+        SystemLocale::setOverride(std::nullopt);
+        resetGlobals();
+    }
+    static void resetGlobals()
+    {
+        Globals::AppTitle.clear();
+        Globals::CurrentPort.clear();
+        Globals::OldFirmware = 0;
+        Globals::NoticeHeldFontPort = 0;
+        Globals::NoticeHeldFirmwarePort = 0;
+        Globals::SpooledCom.clear();
+        Globals::SpooledLpt.clear();
+    }
+
+    std::unique_ptr<TestWindow> loadedWindow(const QString& commandLine = QString())
+    {
+        auto window = std::make_unique<TestWindow>();
+        window->setCommandLine(commandLine);
+        window->Load();
+        return window;
+    }
+
+    QString languageFilePath() const { return folder.filePath(QStringLiteral("VornRM3.txt")); }
+
+    static QString storedLanguage()
+    {
+        HKEY root = HKEY_CURRENT_USER;
+        QString key = QStringLiteral("KestralynR2");
+        QString value = QStringLiteral("Language");
+        return MyCommon::GetRegSetting(root, key, value).toText();
+    }
+    static void storeLanguage(const QString& name)
+    {
+        HKEY root = HKEY_CURRENT_USER;
+        QString key = QStringLiteral("KestralynR2");
+        QString value = QStringLiteral("Language");
+        QString data = name;
+        MyCommon::SaveRegSetting(root, key, value, data);
+    }
+
+    RegisteredLibrary library; // also the private registry store and an empty sysfs
+    QTemporaryDir folder;
+    FakeMessageBox boxes;
+    FakeProcessStarter starter;
+};

@@ -1,0 +1,17 @@
+#include "support/FakeProcessStarter.h"
+
+FakeProcessStarter::FakeProcessStarter() : previous_(&ProcessStarter::instance())
+{
+    ProcessStarter::setInstance(this);
+}
+
+FakeProcessStarter::~FakeProcessStarter()
+{
+    ProcessStarter::setInstance(previous_);
+}
+
+bool FakeProcessStarter::startDetached(const QString& program, const QStringList& arguments)
+{
+    started.push_back({program, arguments});
+    return !fail;
+}
