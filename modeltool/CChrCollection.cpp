@@ -1,3 +1,4 @@
+#include "modeltool/LineInput.h"
 #include "modeltool/CChrCollection.h"
 
 #include "platform/ComError.h"
@@ -13,31 +14,7 @@
 #include <limits>
 
 namespace {
-constexpr int32_t InputPastEndOfFile = 62;
 constexpr int32_t PathFileAccessError = 75;
-
-// One line as the runtime's line input reads it: up to CR, CR LF or LF; the end of the file raises 62.
-QString readLine(QIODevice& file)
-{
-    QByteArray bytes;
-    char c = 0;
-    bool any = false;
-    while (file.getChar(&c)) {
-        any = true;
-        if (c == '\n')
-            break;
-        if (c == '\r') {
-            char next = 0;
-            if (file.peek(&next, 1) == 1 && next == '\n')
-                file.getChar(&next);
-            break;
-        }
-        bytes.append(c);
-    }
-    if (!any)
-        throw ComError(InputPastEndOfFile, QString(), QStringLiteral("Input past end of file"));
-    return Cp1252::decode(bytes);
-}
 
 // The text from 1-based character `start` up to the next "<"; 5 when there is none.
 QString valueAt(const QString& line, int start)
@@ -170,21 +147,21 @@ void CChrCollection::Clear()
 void CChrCollection::ReadXML(QIODevice& file)
 {
     Clear();
-    fontname_ = readLine(file).mid(6);
-    deviceFontName_ = valueAt(readLine(file), 17);
-    fontHeight_ = toLong(valueAt(readLine(file), 7));
-    fontWidth_ = toLong(valueAt(readLine(file), 8));
-    fontStyle_ = toLong(valueAt(readLine(file), 8));
-    fontStrikeout_ = toByte(valueAt(readLine(file), 12));
-    fontUnderline_ = toByte(valueAt(readLine(file), 12));
-    fontRotation_ = toLong(valueAt(readLine(file), 11));
-    fontRange_ = toLong(valueAt(readLine(file), 8));
-    readLine(file);
-    const QList<int32_t> characters = listValues(readLine(file));
-    readLine(file);
-    const QList<int32_t> codes = listValues(readLine(file));
-    reqMemory_ = toDouble(valueAt(readLine(file), 18));
-    readLine(file);
+    fontname_ = LineInput(file).mid(6);
+    deviceFontName_ = valueAt(LineInput(file), 17);
+    fontHeight_ = toLong(valueAt(LineInput(file), 7));
+    fontWidth_ = toLong(valueAt(LineInput(file), 8));
+    fontStyle_ = toLong(valueAt(LineInput(file), 8));
+    fontStrikeout_ = toByte(valueAt(LineInput(file), 12));
+    fontUnderline_ = toByte(valueAt(LineInput(file), 12));
+    fontRotation_ = toLong(valueAt(LineInput(file), 11));
+    fontRange_ = toLong(valueAt(LineInput(file), 8));
+    LineInput(file);
+    const QList<int32_t> characters = listValues(LineInput(file));
+    LineInput(file);
+    const QList<int32_t> codes = listValues(LineInput(file));
+    reqMemory_ = toDouble(valueAt(LineInput(file), 18));
+    LineInput(file);
     // A hand-edited file may pair lists of unequal length; neither list is read past its end.
     if (characters.size() != codes.size())
         throw ComError::standard(ErrorNumbers::InvalidProcedureCall);

@@ -1,3 +1,4 @@
+#include "modeltool/LineInput.h"
 #include "modeltool/CFntCollection.h"
 
 #include "modeltool/CInfo.h"
@@ -17,7 +18,6 @@
 
 namespace {
 constexpr int32_t FileNotFound = 53;
-constexpr int32_t InputPastEndOfFile = 62;
 constexpr int32_t PathFileAccessError = 75;
 // "This font set file cannot be read."
 constexpr int32_t TextUnreadableFile = 1030;
@@ -35,33 +35,10 @@ void showError(const ComError& e, int32_t style)
     throw ComError::standard(ErrorNumbers::InvalidProcedureCall);
 }
 
-// One line up to CR, CR LF or LF, as the records are read.
-QString readLine(QIODevice& file)
-{
-    QByteArray bytes;
-    char c = 0;
-    bool any = false;
-    while (file.getChar(&c)) {
-        any = true;
-        if (c == '\n')
-            break;
-        if (c == '\r') {
-            char next = 0;
-            if (file.peek(&next, 1) == 1 && next == '\n')
-                file.getChar(&next);
-            break;
-        }
-        bytes.append(c);
-    }
-    if (!any)
-        throw ComError(InputPastEndOfFile, QString(), QStringLiteral("Input past end of file"));
-    return Cp1252::decode(bytes);
-}
-
 // The number of fonts: the text from character 13 (after "<FontsCount>") to the next "<".
 int32_t readCount(QIODevice& file)
 {
-    const QString line = readLine(file);
+    const QString line = LineInput(file);
     const qsizetype end = line.indexOf(QLatin1Char('<'), 12);
     if (end < 0)
         refuse();

@@ -115,6 +115,15 @@ void TPortIO::ClosePort()
         RaiseFail();
 }
 
+bool TPortIO::beginTransfer()
+{
+    AbortFlag_ = false;
+    IdleFlag_ = false;
+    IoState_ = 0;
+    ByteCount_ = 0;
+    return device_.isOpen();
+}
+
 int32_t TPortIO::endTransfer(int32_t state)
 {
     IoState_ = state;
@@ -126,11 +135,7 @@ int32_t TPortIO::WritePort(const QByteArray& Packet, int32_t PacketLen)
 {
     if (!IdleFlag_ || PacketLen < 0 || PacketLen > Packet.size())
         RaiseFail();
-    AbortFlag_ = false;
-    IdleFlag_ = false;
-    IoState_ = 0;
-    ByteCount_ = 0;
-    if (!device_.isOpen())
+    if (!beginTransfer())
         return endTransfer(-2);
 
     const int32_t rest = PacketLen % BlockSize;
@@ -162,11 +167,7 @@ int32_t TPortIO::ReadPort(QByteArray& Packet, int32_t PacketLen)
 {
     if (!IdleFlag_ || PortKind_ != 0 || PacketLen < 0 || PacketLen > Packet.size())
         RaiseFail();
-    AbortFlag_ = false;
-    IdleFlag_ = false;
-    IoState_ = 0;
-    ByteCount_ = 0;
-    if (!device_.isOpen())
+    if (!beginTransfer())
         return endTransfer(-2);
 
     const int32_t rest = PacketLen % BlockSize;

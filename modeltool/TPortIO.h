@@ -42,6 +42,8 @@ public:
 private:
     [[noreturn]] static void RaiseFail();
     void showHeldNotice(int32_t secondText, int32_t thirdText) const;
+    // Marks a transfer as running; false when there is no open port to move bytes on.
+    bool beginTransfer();
     int32_t endTransfer(int32_t state);
     void pumpEvents();
 

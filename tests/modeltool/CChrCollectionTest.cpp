@@ -1,6 +1,7 @@
 #include "modeltool/CChrCollection.h"
 #include "platform/ComError.h"
 #include "platform/SystemLocale.h"
+#include "support/ErrorOf.h"
 
 #include <gtest/gtest.h>
 
@@ -10,16 +11,6 @@
 #include <functional>
 
 namespace {
-int errorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const ComError& e) {
-        return e.number();
-    }
-    return 0;
-}
-
 QList<int32_t> codesOf(const CChrCollection& def)
 {
     QList<int32_t> codes;

@@ -8,6 +8,7 @@
 #include "support/FakeMessageBox.h"
 #include "support/RegisteredLibrary.h"
 #include "support/TestApplication.h"
+#include "support/ErrorOf.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,16 +21,6 @@
 
 namespace {
 const QString Unreadable = QStringLiteral("Unreadable set");
-
-int errorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const ComError& e) {
-        return e.number();
-    }
-    return 0;
-}
 
 void useSeparator(QChar decimal)
 {

@@ -6,6 +6,7 @@
 #include "support/FakeMessageBox.h"
 #include "support/RegisteredLibrary.h"
 #include "support/TestApplication.h"
+#include "support/ErrorOf.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -15,16 +16,6 @@
 extern "C" int32_t DllUnregisterServer();
 
 namespace {
-
-int errorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const ComError& e) {
-        return e.number();
-    }
-    return 0;
-}
 
 class CInfoTest : public ::testing::Test {
 protected:

@@ -1,6 +1,7 @@
 #include "modeltool/CodePages.h"
 #include "modeltool/CChrCollection.h"
 #include "platform/ComError.h"
+#include "support/ErrorOf.h"
 
 #include <gtest/gtest.h>
 
@@ -36,15 +37,6 @@ std::optional<char16_t> iconvCharacter(int codePage, unsigned char byte)
     return static_cast<char16_t>(static_cast<unsigned char>(out[0]) | (static_cast<unsigned char>(out[1]) << 8));
 }
 
-int errorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const ComError& e) {
-        return e.number();
-    }
-    return 0;
-}
 } // namespace
 
 TEST(CodePages, EveryTableHasTheStoredFormat)

@@ -24,6 +24,7 @@
 #include "support/SteppingClock.h"
 #include "support/TestEnv.h"
 #include "support/ZipPackage.h"
+#include "support/ErrorOf.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -39,16 +40,6 @@ namespace {
 
 // The tests' own token: the program's built-in value never shows in test output.
 const QByteArray testToken = "TestToken16Chars";
-
-int errorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const ComError& e) {
-        return e.number();
-    }
-    return 0;
-}
 
 QByteArray image(int size, char first)
 {

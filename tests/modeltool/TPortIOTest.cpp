@@ -8,22 +8,13 @@
 #include "support/FakeSysfs.h"
 #include "support/SimulatedPrinter.h"
 #include "support/SteppingClock.h"
+#include "support/ErrorOf.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
-
-int errorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const ComError& e) {
-        return e.number();
-    }
-    return 0;
-}
 
 QByteArray pattern(int size)
 {

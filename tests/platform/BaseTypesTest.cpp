@@ -2,6 +2,7 @@
 #include "platform/ComError.h"
 #include "platform/Cp1252.h"
 #include "platform/Variant.h"
+#include "support/ErrorOf.h"
 
 #include <gtest/gtest.h>
 
@@ -64,14 +65,6 @@ TEST(Collection, PositionsKeysAndErrors)
     EXPECT_EQ(c.item(QStringLiteral("KEY")), 3);
     EXPECT_EQ(c.item(Variant(int16_t(1))), 1);
 
-    auto errorOf = [](auto&& f) {
-        try {
-            f();
-        } catch (const ComError& e) {
-            return e.number();
-        }
-        return 0;
-    };
     EXPECT_EQ(errorOf([&] { c.add(9, QStringLiteral("A")); }), 457);
     EXPECT_EQ(errorOf([&] { c.item(0); }), 9);
     EXPECT_EQ(errorOf([&] { c.item(4); }), 9);
