@@ -69,6 +69,8 @@ void CInfo::FillListWithLanguages(QComboBox* objList)
         FillListWithLanguages_old(objList);
         return;
     }
+    // Emptied before the file is walked: a walk that fails leaves no list of another language file behind.
+    fillQuietly(objList, {});
     const int32_t base = tableText(2501).toInt();
     // Sorted by ordinal comparison; keyed by name without regard to case, as the list's collection is.
     Collection<QString> names;

@@ -111,7 +111,9 @@ TEST_F(CInfoTest, LanguageNamesEqualButForCaseAreRefused)
 {
     ASSERT_TRUE(info.MakeDoc(languageFile({{QStringLiteral("English"), {{1000, QStringLiteral("a")}}},
                                            {QStringLiteral("english"), {{1000, QStringLiteral("b")}}}})));
+    list.addItem(QStringLiteral("Klingon"), 18500);
     EXPECT_EQ(errorOf([&] { info.FillListWithLanguages(&list); }), 457);
+    EXPECT_EQ(list.count(), 0); // emptied before the names were read
 }
 
 TEST_F(CInfoTest, MessagesByTextIdAnswerTheButtonPressed)
