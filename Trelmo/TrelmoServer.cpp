@@ -14,8 +14,7 @@ struct CreatableClass {
     IClassFactory* (*makeFactory)();
 };
 
-template <class T>
-IClassFactory* factoryOf()
+template <class T> IClassFactory* factoryOf()
 {
     return new ClassFactory<T>();
 }
@@ -30,7 +29,13 @@ const std::array<CreatableClass, 2>& creatableClasses()
     return classes;
 }
 
-QString thisLibrary() { return ComServer::modulePath(reinterpret_cast<const void*>(&creatableClasses)); }
+// The library's type library: name, version and locale as the callers that bind early know them.
+const QUuid kTypeLibraryId(QStringLiteral("{A1479582-840D-454E-AFA1-1F294A73E063}"));
+
+QString thisLibrary()
+{
+    return ComServer::modulePath(reinterpret_cast<const void*>(&creatableClasses));
+}
 
 } // namespace
 
@@ -68,14 +73,14 @@ __attribute__((visibility("default"))) int32_t DllRegisterServer()
     for (const CreatableClass& c : creatableClasses())
         if (const int32_t rc = ComServer::registerClass(c.info, path); rc != ComResult::Ok)
             return rc;
-    return ComResult::Ok;
+    return ComServer::registerTypeLibrary(kTypeLibraryId, QStringLiteral("1.0"), 0x409, QStringLiteral("Trelmo"), path);
 }
 
 __attribute__((visibility("default"))) int32_t DllUnregisterServer()
 {
     for (const CreatableClass& c : creatableClasses())
         ComServer::unregisterClass(c.info);
-    return ComResult::Ok;
+    return ComServer::unregisterTypeLibrary(kTypeLibraryId);
 }
 
 } // extern "C"

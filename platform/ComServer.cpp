@@ -6,11 +6,15 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 #include <dlfcn.h>
 
 namespace {
 
-QString braced(const QUuid& id) { return id.toString(QUuid::WithBraces).toUpper(); }
+QString braced(const QUuid& id)
+{
+    return id.toString(QUuid::WithBraces).toUpper();
+}
 
 ComError cannotCreate(const QString& what, const QString& why)
 {
@@ -22,11 +26,11 @@ ComError cannotCreate(const QString& what, const QString& why)
 int32_t ComServer::registerClass(const ClassInfo& info, const QString& libraryPath)
 {
     const QString key = QStringLiteral("CLSID\\") + braced(info.classId);
-    bool ok = Registry::writeString(HKEY_CLASSES_ROOT, key, QString(), info.description) &&
-              Registry::writeString(HKEY_CLASSES_ROOT, key + QStringLiteral("\\InprocServer32"), QString(),
-                                    libraryPath) &&
-              Registry::writeString(HKEY_CLASSES_ROOT, key + QStringLiteral("\\InprocServer32"),
-                                    QStringLiteral("ThreadingModel"), QStringLiteral("Apartment"));
+    bool ok =
+        Registry::writeString(HKEY_CLASSES_ROOT, key, QString(), info.description) &&
+        Registry::writeString(HKEY_CLASSES_ROOT, key + QStringLiteral("\\InprocServer32"), QString(), libraryPath) &&
+        Registry::writeString(HKEY_CLASSES_ROOT, key + QStringLiteral("\\InprocServer32"),
+                              QStringLiteral("ThreadingModel"), QStringLiteral("Apartment"));
     if (ok && !info.programId.isEmpty()) {
         ok = Registry::writeString(HKEY_CLASSES_ROOT, key + QStringLiteral("\\ProgID"), QString(), info.programId) &&
              Registry::writeString(HKEY_CLASSES_ROOT, info.programId, QString(), info.description) &&
@@ -49,6 +53,39 @@ int32_t ComServer::unregisterClass(const ClassInfo& info)
     return ComResult::Ok;
 }
 
+int32_t ComServer::registerTypeLibrary(const QUuid& libraryId, const QString& version, int32_t locale,
+                                       const QString& name, const QString& libraryPath)
+{
+    const QString key = QStringLiteral("TypeLib\\") + braced(libraryId) + QLatin1Char('\\') + version;
+    const bool ok = Registry::writeString(HKEY_CLASSES_ROOT, key, QString(), name) &&
+                    Registry::writeString(HKEY_CLASSES_ROOT, key + QStringLiteral("\\%1\\linux64").arg(locale, 0, 16),
+                                          QString(), libraryPath);
+    return ok ? ComResult::Ok : ComResult::SelfRegClass;
+}
+
+int32_t ComServer::unregisterTypeLibrary(const QUuid& libraryId)
+{
+    // Deepest keys first: a key with subkeys cannot be deleted.
+    const QString top = QStringLiteral("TypeLib\\") + braced(libraryId);
+    HKEY key = 0;
+    if (Registry::OpenKey(HKEY_CLASSES_ROOT, top, key) != ERROR_SUCCESS)
+        return ComResult::Ok;
+    QStringList paths{top};
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        HKEY k = 0;
+        if (Registry::OpenKey(HKEY_CLASSES_ROOT, paths[i], k) != ERROR_SUCCESS)
+            continue;
+        QString name;
+        for (int32_t n = 0; Registry::EnumKey(k, n, name) == ERROR_SUCCESS; ++n)
+            paths.append(paths[i] + QLatin1Char('\\') + name);
+        Registry::CloseKey(k);
+    }
+    Registry::CloseKey(key);
+    for (auto it = paths.rbegin(); it != paths.rend(); ++it)
+        Registry::deleteTree(HKEY_CLASSES_ROOT, *it);
+    return ComResult::Ok;
+}
+
 ComPtr<ComObject> ComServer::createObject(const QString& classIdOrProgramId)
 {
     QUuid classId;
@@ -62,8 +99,7 @@ ComPtr<ComObject> ComServer::createObject(const QString& classIdOrProgramId)
         throw cannotCreate(classIdOrProgramId, QStringLiteral("the class is not registered"));
 
     const QString library = Registry::readString(
-        HKEY_CLASSES_ROOT, QStringLiteral("CLSID\\") + braced(classId) + QStringLiteral("\\InprocServer32"),
-        QString());
+        HKEY_CLASSES_ROOT, QStringLiteral("CLSID\\") + braced(classId) + QStringLiteral("\\InprocServer32"), QString());
     if (library.isEmpty())
         throw cannotCreate(classIdOrProgramId, QStringLiteral("the class is not registered"));
     if (!QFileInfo(library).isAbsolute() || !QFileInfo::exists(library))

@@ -20,6 +20,12 @@ public:
     static int32_t registerClass(const ClassInfo& info, const QString& libraryPath);
     static int32_t unregisterClass(const ClassInfo& info);
 
+    // Writes HKEY_CLASSES_ROOT\TypeLib\{id}\<version> naming the library and, below it, the locale's entry with its
+    // path, as a type library is registered.
+    static int32_t registerTypeLibrary(const QUuid& libraryId, const QString& version, int32_t locale,
+                                       const QString& name, const QString& libraryPath);
+    static int32_t unregisterTypeLibrary(const QUuid& libraryId);
+
     // Creates an object by class identifier ("{...}") or program identifier: looks the class up in the registry
     // store, loads the library it names and asks its class object for an instance. Raises error 429 when the
     // class is not registered or cannot be created.

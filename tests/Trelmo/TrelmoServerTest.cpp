@@ -41,6 +41,10 @@ TEST(TrelmoServer, ClassesAreCreatedByIdentifierOnlyOnceRegistered)
 
     ASSERT_EQ(DllRegisterServer(), 0);
     EXPECT_EQ(Registry::readString(HKEY_CLASSES_ROOT, QStringLiteral("Trelmo.Doc\\CLSID"), QString()), docId);
+    const QString typeLib = QStringLiteral("TypeLib\\{A1479582-840D-454E-AFA1-1F294A73E063}\\1.0");
+    EXPECT_EQ(Registry::readString(HKEY_CLASSES_ROOT, typeLib, QString()), QStringLiteral("Trelmo"));
+    EXPECT_TRUE(Registry::readString(HKEY_CLASSES_ROOT, typeLib + QStringLiteral("\\409\\linux64"), QString())
+                    .endsWith(QStringLiteral("/libTrelmo.so")));
     const ComPtr<ComObject> doc = ComServer::createObject(docId);
     ASSERT_NE(dynamic_cast<Doc*>(doc.get()), nullptr);
     const ComPtr<ComObject> builder = ComServer::createObject(QStringLiteral("Trelmo.CStringBuilder"));
@@ -54,4 +58,8 @@ TEST(TrelmoServer, ClassesAreCreatedByIdentifierOnlyOnceRegistered)
 
     ASSERT_EQ(DllUnregisterServer(), 0);
     EXPECT_THROW(ComServer::createObject(QStringLiteral("Trelmo.Doc")), ComError);
+    HKEY key = 0;
+    EXPECT_EQ(
+        Registry::OpenKey(HKEY_CLASSES_ROOT, QStringLiteral("TypeLib\\{A1479582-840D-454E-AFA1-1F294A73E063}"), key),
+        ERROR_FILE_NOT_FOUND);
 }
