@@ -1,5 +1,6 @@
 #include "modeltool/LineInput.h"
 #include "modeltool/CChrCollection.h"
+#include "modeltool/CodePages.h"
 
 #include "platform/ComError.h"
 #include "platform/Cp1252.h"
@@ -184,7 +185,8 @@ QByteArray CChrCollection::RecordBytes() const
             characters.append(QString::number(entry.item.UnicodeNumber()));
             codes.append(QString::number(entry.item.CurNumber()));
         }
-    } else if (fontCodes_) {
+    } else if (fontCodes_ && !fontCodes_->isEmpty() && fontCodes_->size() <= CodePages::TableSize) {
+        // Only a table the reader takes back: at least one character, printer codes no higher than 255.
         for (qsizetype i = 0; i < fontCodes_->size(); ++i) {
             characters.append(QString::number(fontCodes_->at(i) & 0xFFFF));
             codes.append(QString::number(i + 32));

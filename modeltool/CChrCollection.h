@@ -69,7 +69,7 @@ public:
     // 62; a printer code given twice raises 457. The memory figure may use "." or "," as its decimal separator.
     void ReadXML(QIODevice& file);
     // Appends this font's record to the font-set file at sPathName. A definition with neither characters nor a
-    // code table raises 13 and writes nothing; a file that cannot be opened raises 75.
+    // code table of 1 to 224 entries raises 13 and writes nothing; a file that cannot be opened raises 75.
     void WriteXML(const QString& sPathName) const;
     // Writes the record to an open file; the same errors, 75 when the write falls short.
     void WriteXML(QIODevice& file) const;

@@ -1,6 +1,8 @@
 #include "modeltool/FrmFntDown.h"
 
+#include "modeltool/CChrCollection.h"
 #include "modeltool/CInfo.h"
+#include "modeltool/CodePages.h"
 #include "modeltool/Ctl.h"
 #include "modeltool/ErrorBox.h"
 #include "modeltool/Globals.h"
@@ -942,6 +944,11 @@ void FrmFntDown::SaveLanguageSetting(const QString& name)
 void FrmFntDown::FillWidthList()
 {
     // The width list, with the range and unit lists, belongs to the font composer, which fills it here.
+}
+
+void FrmFntDown::LoadCodeTable(bool asciiOnly)
+{
+    ::LoadCodeTable(asciiOnly, CodePageMap, MyCommon::CodeTable, MyCommon::CurFontDef());
 }
 
 void FrmFntDown::btHelp_Click()

@@ -184,6 +184,12 @@ protected:
     // The width list of the font composer, refilled in the new language.
     void FillWidthList();
 
+    // Code page: the table text of the page chosen last, and the program's code table filled from it (96 entries
+    // for the ASCII choice, else 224), with a copy in the definition being composed. A text that does not read
+    // whole raises and leaves both as they were.
+    QString CodePageMap;
+    void LoadCodeTable(bool asciiOnly);
+
     // Tabs.
     virtual void SSTab1_Click(int PreviousTab);
     // Closes the font properties pop-up, which comes with the font-set list.

@@ -22,7 +22,8 @@ extern int32_t RangeCode;
 // Folder of the firmware package chosen last; empty until one is chosen.
 extern QString FirmwareFolder;
 
-// The code table of the chosen code page: one character entry per printer code from 32.
+// The code table of the chosen code page: entry i the UTF-16 character of printer code i + 32, 0 for none (held
+// below zero from 8000 hex on); 224 entries, or 96 for the ASCII choice.
 extern QList<int32_t> CodeTable;
 
 // The program-wide objects, each made on first use and released when the main window unloads

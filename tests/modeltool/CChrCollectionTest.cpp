@@ -232,6 +232,16 @@ TEST_F(FontRecord, WriteFailuresLeaveTheFileAlone)
     CChrCollection def;
     EXPECT_EQ(errorOf([&] { def.WriteXML(path); }), ErrorNumbers::TypeMismatch);
     EXPECT_FALSE(QFile::exists(path));
+    // A code table the reader would refuse: no character at all, or printer codes past 255.
+    def.setFontCodes(QList<int32_t>{});
+    EXPECT_EQ(errorOf([&] { def.WriteXML(path); }), ErrorNumbers::TypeMismatch);
+    def.setFontCodes(QList<int32_t>(225, 0x41));
+    EXPECT_EQ(errorOf([&] { def.WriteXML(path); }), ErrorNumbers::TypeMismatch);
+    EXPECT_FALSE(QFile::exists(path));
+    def.setFontCodes(QList<int32_t>(224, 0x41));
+    def.WriteXML(path);
+    EXPECT_TRUE(readFile(path).contains(" 255 </MapCodes>\r\n"));
+    QFile::remove(path);
     def.AddItem(0, 0, 65, 65);
     EXPECT_EQ(errorOf([&] { def.WriteXML(dir.filePath(QStringLiteral("no/such/folder.zfs"))); }), 75);
 }

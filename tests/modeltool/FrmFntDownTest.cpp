@@ -1,5 +1,10 @@
 #include "modeltool/FrmFntDown.h"
+#include "modeltool/CChrCollection.h"
+#include "modeltool/CodePages.h"
 #include "modeltool/Ctl.h"
+#include "modeltool/MyCommon.h"
+#include "platform/ComError.h"
+#include "support/ErrorOf.h"
 #include "support/QtApp.h"
 
 #include <QAbstractButton>
@@ -27,6 +32,8 @@ namespace {
 // A window whose handlers write their names into a log, so the test sees which handler a control reaches.
 class RecordingForm : public FrmFntDown {
 public:
+    using FrmFntDown::CodePageMap;
+    using FrmFntDown::LoadCodeTable;
     using FrmFntDown::SetTabStops;
     std::vector<std::string> log;
     int refuseClose = 0;
@@ -460,6 +467,35 @@ TEST_F(FrmFntDownTest, TabKeyReachesOnlyTheCurrentPageAndTheWindowButtons)
         form.SetTabStops();
         EXPECT_EQ(tabCycle(form), expected[page]);
     }
+}
+
+// The code-page choice puts the table text in CodePageMap; the program's table and the composed font's copy
+// follow it, in the full or the ASCII form, and a text that does not read keeps both.
+TEST_F(FrmFntDownTest, LoadCodeTableFillsTheProgramTableFromTheChosenPage)
+{
+    RecordingForm form;
+    form.CodePageMap = CodePages::text(437);
+    form.LoadCodeTable(false);
+    ASSERT_EQ(MyCommon::CodeTable.size(), 224);
+    EXPECT_EQ(MyCommon::CodeTable[0], 0x20);
+    EXPECT_EQ(MyCommon::CodeTable[95], 0);
+    EXPECT_EQ(MyCommon::CodeTable[223], 0xA0);
+    EXPECT_EQ(MyCommon::CurFontDef().FontCodes(), std::optional(MyCommon::CodeTable));
+
+    form.CodePageMap = CodePages::text(CodePages::AsciiCodePage);
+    form.LoadCodeTable(true);
+    ASSERT_EQ(MyCommon::CodeTable.size(), 96);
+    EXPECT_EQ(MyCommon::CodeTable[94], 0x7E);
+    EXPECT_EQ(MyCommon::CodeTable[95], 0);
+
+    const QList<int32_t> before = MyCommon::CodeTable;
+    form.CodePageMap = CodePages::text(866).left(500);
+    EXPECT_EQ(errorOf([&] { form.LoadCodeTable(false); }), ErrorNumbers::SubscriptOutOfRange);
+    EXPECT_EQ(MyCommon::CodeTable, before);
+    EXPECT_EQ(MyCommon::CurFontDef().FontCodes(), std::optional(before));
+
+    MyCommon::CodeTable.clear();
+    MyCommon::ReleaseCurFontDef();
 }
 
 } // namespace
