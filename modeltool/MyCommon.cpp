@@ -2,14 +2,12 @@
 
 #include "modeltool/CChrCollection.h"
 #include "modeltool/CInfo.h"
-
-#include <memory>
-
 #include "platform/ComError.h"
 #include "platform/Cp1252.h"
 #include "platform/Variant.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace MyCommon {
 QString RangeName;
