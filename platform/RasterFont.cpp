@@ -10,7 +10,6 @@
 #include FT_TRUETYPE_TABLES_H
 
 #include <QChar>
-#include <QFile>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -63,6 +62,8 @@ template <class F> bool forEachChar(std::u16string_view text, F&& f)
 
 struct RasterFont::Data {
     std::shared_ptr<FontCatalog> catalog;
+    // The face reads its file from these bytes, so they live as long as it does.
+    std::shared_ptr<const FontCatalog::FileBytes> file;
     FT_Face face = nullptr;
     LogFont logFont;
     Metrics metrics;
@@ -204,8 +205,10 @@ std::unique_ptr<RasterFont> RasterFont::create(const LogFont& logFont, std::shar
     d->embolden = match->embolden;
     d->oblique = match->oblique;
     d->fileName = match->file;
-    const QByteArray file = QFile::encodeName(match->file);
-    if (FT_New_Face(catalog->library(), file.constData(), match->index, &d->face) != 0 || !FT_IS_SCALABLE(d->face))
+    d->file = catalog->fileBytes(match->file);
+    if (!d->file ||
+        FT_New_Memory_Face(catalog->library(), d->file->data, FT_Long(d->file->size), match->index, &d->face) != 0 ||
+        !FT_IS_SCALABLE(d->face))
         return nullptr;
     FT_Face face = d->face;
     if (FT_Select_Charmap(face, FT_ENCODING_UNICODE) != 0)

@@ -65,11 +65,22 @@ bool RasterSurface::fillRect(int left, int top, int right, int bottom, bool ink)
     };
     if (ink)
         addInked(left, top, right, bottom);
+    // Held in locals: stores through the rows could otherwise alias the vector's own pointer.
+    uint8_t* const bits = m_bits.data();
+    const size_t stride = size_t(m_stride);
+    const int middle = lastByte - firstByte - 1;
+    const uint64_t fill = ink ? ~uint64_t(0) : 0;
     for (int y = top; y < bottom; ++y) {
-        uint8_t* row = m_bits.data() + size_t(y) * m_stride;
+        uint8_t* row = bits + size_t(y) * stride;
         apply(row[firstByte], firstMask);
         if (lastByte > firstByte) {
-            std::memset(row + firstByte + 1, ink ? 0xFF : 0, size_t(lastByte - firstByte - 1));
+            // Glyph-sized runs are short: whole words, then bytes.
+            uint8_t* p = row + firstByte + 1;
+            int k = 0;
+            for (; k + 8 <= middle; k += 8)
+                std::memcpy(p + k, &fill, sizeof fill);
+            for (; k < middle; ++k)
+                p[k] = uint8_t(fill);
             apply(row[lastByte], lastMask);
         }
     }
@@ -109,9 +120,12 @@ bool RasterSurface::drawBits(int x, int y, const uint8_t* bits, int pitch, int w
     const int first = (p0 - shift) / 8;
     const int n = b1 - b0 + 1;
     const bool inside = first >= 0 && first + n <= m_stride;
+    // Held in a local: stores through the rows could otherwise alias the vector's own pointer.
+    uint8_t* const surface = m_bits.data();
+    const size_t stride = size_t(m_stride);
     for (int r = r0; r < r1; ++r) {
         const uint8_t* src = bits + size_t(r) * size_t(pitch) + b0;
-        uint8_t* dst = m_bits.data() + size_t(y + r) * m_stride;
+        uint8_t* dst = surface + size_t(y + r) * stride;
         if (!inside) {
             for (int k = 0; k < n; ++k) {
                 const uint8_t v = src[k] & (k == 0 ? firstMask : k == n - 1 ? lastMask : 0xFF);
