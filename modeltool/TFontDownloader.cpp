@@ -191,11 +191,35 @@ size_t TFontDownloader::CopyRows(const std::vector<uint8_t>& source, uint8_t* de
     if (size_t(rows - 1) * size_t(stride) + size_t(rowBytes) > source.size() ||
         start + size_t(rows) * size_t(rowBytes) > destinationSize)
         RaiseFail();
-    for (int32_t r = 0; r < rows; ++r) {
-        std::memcpy(destination + start, source.data() + size_t(r) * size_t(stride), size_t(rowBytes));
-        start += size_t(rowBytes);
+    const uint8_t* from = source.data();
+    uint8_t* to = destination + start;
+    const size_t n = size_t(rowBytes);
+    if (stride == rowBytes) {
+        std::memcpy(to, from, size_t(rows) * n);
+        return start + size_t(rows) * n;
     }
-    return start;
+    // Glyph rows are a few bytes each: copied as two overlapping words rather than by a call per row.
+    for (int32_t r = 0; r < rows; ++r, from += stride, to += n) {
+        if (n >= 8 && n <= 16) {
+            uint64_t a, b;
+            std::memcpy(&a, from, 8);
+            std::memcpy(&b, from + n - 8, 8);
+            std::memcpy(to, &a, 8);
+            std::memcpy(to + n - 8, &b, 8);
+        } else if (n >= 4 && n < 8) {
+            uint32_t a, b;
+            std::memcpy(&a, from, 4);
+            std::memcpy(&b, from + n - 4, 4);
+            std::memcpy(to, &a, 4);
+            std::memcpy(to + n - 4, &b, 4);
+        } else if (n < 4) {
+            for (size_t k = 0; k < n; ++k)
+                to[k] = from[k];
+        } else {
+            std::memcpy(to, from, n);
+        }
+    }
+    return start + size_t(rows) * n;
 }
 
 // The glyph's box: its ink and, as a font with both lines on would draw them, the lines across its advance,
