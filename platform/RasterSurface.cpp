@@ -17,6 +17,29 @@ uint8_t spanMask(int from, int to)
     return uint8_t((0xFF >> from) & (0xFF << (8 - to)));
 }
 
+// Glyph-sized runs are a few dozen bytes at most: stored as words, the last one overlapping, rather than by a
+// call per row (which the compiler would make of a plain loop).
+#if defined(__clang__)
+__attribute__((no_builtin("memset")))
+#endif
+void fillBytes(uint8_t* p, int count, uint64_t fill)
+{
+    if (count >= 8) {
+        int k = 0;
+        for (; k + 8 <= count; k += 8)
+            std::memcpy(p + k, &fill, sizeof fill);
+        if (k < count)
+            std::memcpy(p + count - 8, &fill, sizeof fill);
+    } else if (count >= 4) {
+        const auto half = uint32_t(fill);
+        std::memcpy(p, &half, sizeof half);
+        std::memcpy(p + count - 4, &half, sizeof half);
+    } else {
+        for (int k = 0; k < count; ++k)
+            p[k] = uint8_t(fill);
+    }
+}
+
 // Eight bytes as one word, the first byte most significant, so that shifting the word shifts the dots.
 uint64_t loadDots(const uint8_t* p)
 {
@@ -74,13 +97,7 @@ bool RasterSurface::fillRect(int left, int top, int right, int bottom, bool ink)
         uint8_t* row = bits + size_t(y) * stride;
         apply(row[firstByte], firstMask);
         if (lastByte > firstByte) {
-            // Glyph-sized runs are short: whole words, then bytes.
-            uint8_t* p = row + firstByte + 1;
-            int k = 0;
-            for (; k + 8 <= middle; k += 8)
-                std::memcpy(p + k, &fill, sizeof fill);
-            for (; k < middle; ++k)
-                p[k] = uint8_t(fill);
+            fillBytes(row + firstByte + 1, middle, fill);
             apply(row[lastByte], lastMask);
         }
     }
