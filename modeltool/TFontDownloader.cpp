@@ -11,6 +11,21 @@
 #include <limits>
 
 namespace {
+// Eight bytes as one word, the first byte most significant, so that shifting the word shifts the dots.
+uint64_t loadDots(const uint8_t* p)
+{
+    uint64_t v;
+    std::memcpy(&v, p, sizeof v);
+    return std::endian::native == std::endian::little ? __builtin_bswap64(v) : v;
+}
+
+void storeDots(uint8_t* p, uint64_t v)
+{
+    if constexpr (std::endian::native == std::endian::little)
+        v = __builtin_bswap64(v);
+    std::memcpy(p, &v, sizeof v);
+}
+
 // Each glyph buffer holds 480 rows of the surface (256 bytes each) with room to spare.
 constexpr size_t kGlyphBufSize = 124800;
 // Neither a cell nor a glyph fits a byte of the block beyond this.
@@ -136,13 +151,28 @@ int32_t TFontDownloader::GrabGlyph(int32_t lines, int32_t left)
     if (first + count > stride)
         RaiseFail();
     const uint8_t lastMask = uint8_t(0xFF << ((8 - GlyphWidth % 8) % 8));
+    // Rows without ink in the cell read as blank; the dots the last byte may take from beyond the cell lie after
+    // the glyph's width and are cleared anyway.
+    const int32_t inkTop = std::max(Dirty.top, 0);
+    const int32_t inkEnd = std::min(Dirty.bottom + 1, lines);
+    GlyphTop = inkTop;
+    GlyphBottom = inkEnd - 1;
+    const uint8_t* bits = MemDC.row(0).data();
     for (int32_t y = 0; y < lines; ++y) {
-        const uint8_t* src = MemDC.row(y).data() + first;
         uint8_t* dst = GlyphBuf.data() + size_t(y) * size_t(stride);
+        if (y < inkTop || y >= inkEnd) {
+            std::memset(dst, 0, size_t(count));
+            continue;
+        }
+        const uint8_t* src = bits + size_t(y) * size_t(stride) + first;
         if (shift == 0) {
             std::memcpy(dst, src, size_t(count));
         } else {
-            for (int32_t k = 0; k < count - 1; ++k)
+            int32_t k = 0;
+            // Eight bytes at a time while the byte after them is still one of those read.
+            for (; k + 8 < count; k += 8)
+                storeDots(dst + k, (loadDots(src + k) << shift) | (src[k + 8] >> (8 - shift)));
+            for (; k < count - 1; ++k)
                 dst[k] = uint8_t((src[k] << shift) | (src[k + 1] >> (8 - shift)));
             // The byte after the last one read may lie past the row.
             const uint8_t next = first + count < stride ? src[count] : 0;
@@ -161,11 +191,35 @@ size_t TFontDownloader::CopyRows(const std::vector<uint8_t>& source, uint8_t* de
     if (size_t(rows - 1) * size_t(stride) + size_t(rowBytes) > source.size() ||
         start + size_t(rows) * size_t(rowBytes) > destinationSize)
         RaiseFail();
-    for (int32_t r = 0; r < rows; ++r) {
-        std::memcpy(destination + start, source.data() + size_t(r) * size_t(stride), size_t(rowBytes));
-        start += size_t(rowBytes);
+    const uint8_t* from = source.data();
+    uint8_t* to = destination + start;
+    const size_t n = size_t(rowBytes);
+    if (stride == rowBytes) {
+        std::memcpy(to, from, size_t(rows) * n);
+        return start + size_t(rows) * n;
     }
-    return start;
+    // Glyph rows are a few bytes each: copied as two overlapping words rather than by a call per row.
+    for (int32_t r = 0; r < rows; ++r, from += stride, to += n) {
+        if (n >= 8 && n <= 16) {
+            uint64_t a, b;
+            std::memcpy(&a, from, 8);
+            std::memcpy(&b, from + n - 8, 8);
+            std::memcpy(to, &a, 8);
+            std::memcpy(to + n - 8, &b, 8);
+        } else if (n >= 4 && n < 8) {
+            uint32_t a, b;
+            std::memcpy(&a, from, 4);
+            std::memcpy(&b, from + n - 4, 4);
+            std::memcpy(to, &a, 4);
+            std::memcpy(to + n - 4, &b, 4);
+        } else if (n < 4) {
+            for (size_t k = 0; k < n; ++k)
+                to[k] = from[k];
+        } else {
+            std::memcpy(to, from, n);
+        }
+    }
+    return start + size_t(rows) * n;
 }
 
 // The glyph's box: its ink and, as a font with both lines on would draw them, the lines across its advance,
@@ -183,6 +237,7 @@ int32_t TFontDownloader::MeasureGlyph(char16_t ch)
     const int32_t clearTop = std::max(CellRect.top, Dirty.top);
     const int32_t clearBottom = std::min(CellRect.bottom, Dirty.bottom + 1);
     Dirty = InkArea{};
+    MemDC.resetInkedArea();
     if ((clearLeft < clearRight && clearTop < clearBottom &&
          !MemDC.fillRect(clearLeft, clearTop, clearRight, clearBottom)) ||
         !MemDC.textOut(*PlainFont, SpaceWidth, 0, ch))
@@ -194,25 +249,36 @@ int32_t TFontDownloader::MeasureGlyph(char16_t ch)
     if (CellHeight_ <= 0 || CellHeight_ > BitmapHeight)
         RaiseFail();
 
+    // The cell was blank before this drawing, so its ink lies where the drawing can have landed: only that part
+    // of the cell is read.
     const int32_t cellBytes = std::clamp((CellRect.right + 7) / 8, 0, int32_t(ColumnInk.size()));
+    const RasterSurface::Area inked = MemDC.inkedArea();
+    const int32_t fromByte = std::max(inked.left / 8, 0);
+    const int32_t toByte = std::min((inked.right + 7) / 8, cellBytes);
+    const int32_t fromRow = std::max(inked.top, 0);
+    const int32_t toRow = std::min(inked.bottom, CellHeight_);
+    const uint8_t* bits = MemDC.row(0).data();
+    const size_t stride = size_t(MemDC.stride());
     std::fill(ColumnInk.begin(), ColumnInk.end(), uint8_t(0));
-    for (int32_t y = 0; y < CellHeight_; ++y) {
-        const uint8_t* row = MemDC.row(y).data();
-        for (int32_t b = 0; b < cellBytes; ++b)
-            ColumnInk[size_t(b)] |= row[b];
-    }
     InkArea ink{cellBytes, -1, CellHeight_, -1};
-    for (int32_t b = 0; b < cellBytes; ++b)
-        if (ColumnInk[size_t(b)]) {
-            ink.firstByte = std::min(ink.firstByte, b);
-            ink.lastByte = b;
+    if (fromByte < toByte) {
+        for (int32_t y = fromRow; y < toRow; ++y) {
+            const uint8_t* row = bits + size_t(y) * stride;
+            uint8_t any = 0;
+            for (int32_t b = fromByte; b < toByte; ++b) {
+                ColumnInk[size_t(b)] |= row[b];
+                any |= row[b];
+            }
+            if (any) {
+                ink.top = std::min(ink.top, y);
+                ink.bottom = y;
+            }
         }
-    for (int32_t y = 0; y < CellHeight_ && ink.firstByte <= ink.lastByte; ++y) {
-        const uint8_t* row = MemDC.row(y).data();
-        if (std::any_of(row + ink.firstByte, row + ink.lastByte + 1, [](uint8_t v) { return v != 0; })) {
-            ink.top = std::min(ink.top, y);
-            ink.bottom = y;
-        }
+        for (int32_t b = fromByte; b < toByte; ++b)
+            if (ColumnInk[size_t(b)]) {
+                ink.firstByte = std::min(ink.firstByte, b);
+                ink.lastByte = b;
+            }
     }
     Dirty = ink;
 
@@ -267,7 +333,13 @@ void TFontDownloader::DrawLineBar(int32_t pos, int32_t thick)
 {
     // The bar covers exactly the glyph's width; the bits after its last dot stay blank.
     const uint8_t lastByte = uint8_t(256 - BitLsb[size_t((8 - GlyphWidth % 8) % 8)]);
-    for (int32_t y = std::max(pos - thick + 1, 0); y <= std::min(pos, CellHeight_ - 1); ++y) {
+    const int32_t top = std::max(pos - thick + 1, 0);
+    const int32_t bottom = std::min(pos, CellHeight_ - 1);
+    if (top <= bottom) {
+        GlyphTop = GlyphTop <= GlyphBottom ? std::min(GlyphTop, top) : top;
+        GlyphBottom = std::max(GlyphBottom, bottom);
+    }
+    for (int32_t y = top; y <= bottom; ++y) {
         uint8_t* row = GlyphBuf.data() + size_t(y) * size_t(RowStride);
         std::memset(row, 0xFF, size_t(GlyphRowBytes));
         row[GlyphRowBytes - 1] = lastByte;
@@ -290,38 +362,59 @@ uint64_t transpose8(uint64_t x)
 
 void TFontDownloader::RotateGlyph(int32_t rows, int32_t cols)
 {
-    // Clockwise: source column x becomes row x, source row y the column CellHeight - 1 - y, so the glyph's left
-    // edge becomes the top row and its top row the right-hand column. Taken 8 x 8 dots at a time.
+    // Clockwise: source column x becomes row x, source row y the column rows - 1 - y, so the glyph's left edge
+    // becomes the top row and its top row the right-hand column. Taken 8 x 8 dots at a time, each block the eight
+    // source rows that make one byte of the turned rows (the rows above the cell that the first byte reaches into
+    // are blank), eight blocks side by side at once. Bytes made only of blank rows stay as cleared.
     const int32_t b = (rows + 7) / 8;
-    std::fill_n(RotBuf.begin(), std::min(size_t(b) * size_t(cols) + 1, RotBuf.size()), uint8_t(0));
     const int32_t sourceBytes = (cols + 7) / 8;
-    for (int32_t y0 = 0; y0 < rows; y0 += 8) {
-        const int32_t groupRows = std::min(8, rows - y0);
-        // Source rows y0 + 7 down to y0 land in the 8 destination columns from CellHeight - 8 - y0 on; in a last,
-        // partial group the missing rows are blank and the columns before 0 are dropped.
-        int32_t at = CellHeight_ - 8 - y0;
-        const int32_t dropped = at < 0 ? -at : 0;
-        at += dropped;
-        const int32_t offset = at % 8;
-        const uint8_t* source = GlyphBuf.data() + size_t(y0) * size_t(RowStride);
-        for (int32_t xb = 0; xb < sourceBytes; ++xb) {
-            // Byte i from the least significant end holds source row y0 + i.
-            uint64_t block = 0;
-            for (int32_t i = groupRows - 1; i >= 0; --i)
-                block = (block << 8) | source[size_t(i) * size_t(RowStride) + size_t(xb)];
-            if (!block)
-                continue;
-            // Byte j from the most significant end: source column xb * 8 + j, its first dot from row y0 + 7.
-            const uint64_t turned = transpose8(block);
-            const int32_t columns = std::min(8, cols - xb * 8);
-            uint8_t* dest = RotBuf.data() + size_t(xb) * 8 * size_t(b) + size_t(at / 8);
-            for (int32_t j = 0; j < columns; ++j, dest += b) {
-                const uint8_t v = uint8_t(uint8_t(turned >> (56 - 8 * j)) << dropped);
-                if (!v)
+    const size_t stride = size_t(RowStride);
+    if (size_t(b) * size_t(sourceBytes) * 8 > RotBuf.size() || size_t(sourceBytes + 7) / 8 * 8 > stride ||
+        size_t(rows) * stride > GlyphBuf.size())
+        RaiseFail();
+    std::fill_n(RotBuf.begin(), size_t(b) * size_t(cols), uint8_t(0));
+    const int32_t top = std::max(GlyphTop, 0);
+    const int32_t bottom = std::min(GlyphBottom, rows - 1);
+    for (int32_t kb = 0; kb < b; ++kb) {
+        // Turned byte kb holds, from its most significant bit, source rows y0 + 7 down to y0.
+        const int32_t y0 = rows - 8 - 8 * kb;
+        if (y0 + 7 < top || y0 > bottom)
+            continue;
+        uint8_t* turnedRow = RotBuf.data() + size_t(kb);
+        for (int32_t xb8 = 0; xb8 < sourceBytes; xb8 += 8) {
+            // w[k]: source row y0 + 7 - k, bytes xb8 to xb8 + 7 (the bytes after the glyph's own give rows that
+            // are not written).
+            uint64_t w[8];
+            for (int32_t k = 0; k < 8; ++k) {
+                const int32_t y = y0 + 7 - k;
+                w[k] = y >= 0 ? loadDots(GlyphBuf.data() + size_t(y) * stride + size_t(xb8)) : 0;
+            }
+            // Transposed as an 8 x 8 matrix of bytes: w[m] then holds byte xb8 + m of rows y0 + 7 down to y0.
+            for (int32_t k = 0; k < 4; ++k) {
+                const uint64_t a = w[k], c = w[k + 4];
+                w[k] = (a & 0xFFFFFFFF00000000ull) | (c >> 32);
+                w[k + 4] = (a << 32) | (c & 0x00000000FFFFFFFFull);
+            }
+            for (const int32_t k : {0, 1, 4, 5}) {
+                const uint64_t a = w[k], c = w[k + 2];
+                w[k] = (a & 0xFFFF0000FFFF0000ull) | ((c >> 16) & 0x0000FFFF0000FFFFull);
+                w[k + 2] = ((a << 16) & 0xFFFF0000FFFF0000ull) | (c & 0x0000FFFF0000FFFFull);
+            }
+            for (const int32_t k : {0, 2, 4, 6}) {
+                const uint64_t a = w[k], c = w[k + 1];
+                w[k] = (a & 0xFF00FF00FF00FF00ull) | ((c >> 8) & 0x00FF00FF00FF00FFull);
+                w[k + 1] = ((a << 8) & 0xFF00FF00FF00FF00ull) | (c & 0x00FF00FF00FF00FFull);
+            }
+            for (int32_t m = 0; m < 8 && xb8 + m < sourceBytes; ++m) {
+                if (!w[m])
                     continue;
-                dest[0] |= uint8_t(v >> offset);
-                if (offset)
-                    dest[1] |= uint8_t(v << (8 - offset));
+                // Byte j from the most significant end: source column (xb8 + m) * 8 + j, from row y0 + 7 down.
+                const uint64_t turned = transpose8(w[m]);
+                const int32_t x = (xb8 + m) * 8;
+                const int32_t columns = std::min(8, cols - x);
+                uint8_t* dest = turnedRow + size_t(x) * size_t(b);
+                for (int32_t j = 0; j < columns; ++j, dest += b)
+                    *dest = uint8_t(turned >> (56 - 8 * j));
             }
         }
     }
@@ -441,12 +534,22 @@ void TFontDownloader::BuildFontData(uint8_t FontLetter, int32_t CharDir, const Q
     if (CellHeight_ > kMaxDots)
         RaiseFail();
 
+    // The block is written in place into the storage of the one built before last (swapped out below), grown
+    // only when a record does not fit, and cut to its length at the end.
     QByteArray& block = BuildBuf_;
-    block.resize(0);
-    const char letter = char(FontLetter);
+    block.resize(std::max<qsizetype>(block.capacity(), 64));
+    size_t p = 0;
+    const auto reserve = [&](size_t bytes) -> uint8_t* {
+        if (p + bytes > size_t(block.size()))
+            block.resize(qsizetype(std::max(p + bytes, size_t(block.size()) * 2)));
+        return reinterpret_cast<uint8_t*>(block.data());
+    };
+    const uint8_t letter = FontLetter;
     // Delete the font, then store it: count, direction and cell height, then one record per character.
-    block.append("EK\"", 3).append(letter).append("\"\nES\"", 5).append(letter).append('"');
-    block.append(char(n)).append(char(CharDir)).append(char(CellHeight_));
+    const uint8_t commands[] = {'E', 'K', '"', letter, '"', '\n', 'E', 'S', '"', letter, '"',
+                                uint8_t(n), uint8_t(CharDir), uint8_t(CellHeight_)};
+    std::memcpy(reserve(sizeof commands), commands, sizeof commands);
+    p += sizeof commands;
     for (int32_t i = 0; i < n; ++i) {
         const int32_t entry = codeList[i];
         if (!RenderChar(CodePages::entryCharacter(entry), CharDir, false))
@@ -455,18 +558,19 @@ void TFontDownloader::BuildFontData(uint8_t FontLetter, int32_t CharDir, const Q
             RaiseFail();
         const int32_t rows = CharDir == 0 ? CellHeight_ : GlyphWidth;
         const int32_t rowBytes = CharDir == 0 ? GlyphRowBytes : RotRowBytes;
-        const char record[] = {char(CodePages::entryPrinterCode(entry)), char(GlyphSpacing),
-                               char(CharDir == 0 ? GlyphRowBytes : GlyphWidth)};
-        block.append(record, sizeof record);
-        const size_t start = size_t(block.size());
-        block.resize(block.size() + qsizetype(rows) * rowBytes);
-        auto* data = reinterpret_cast<uint8_t*>(block.data());
+        const size_t recordSize = 3 + size_t(rows) * size_t(rowBytes);
+        uint8_t* data = reserve(recordSize);
+        data[p] = uint8_t(CodePages::entryPrinterCode(entry));
+        data[p + 1] = uint8_t(GlyphSpacing);
+        data[p + 2] = uint8_t(CharDir == 0 ? GlyphRowBytes : GlyphWidth);
+        p += 3;
         if (CharDir == 0)
-            CopyRows(GlyphBuf, data, size_t(block.size()), start, rows, RowStride, rowBytes);
+            p = CopyRows(GlyphBuf, data, size_t(block.size()), p, rows, RowStride, rowBytes);
         else
-            CopyRows(RotBuf, data, size_t(block.size()), start, rows, RotStride, rowBytes);
+            p = CopyRows(RotBuf, data, size_t(block.size()), p, rows, RotStride, rowBytes);
     }
-    block.append('\n');
+    reserve(1)[p++] = '\n';
+    block.resize(qsizetype(p));
     std::swap(FontBlock_, BuildBuf_);
     BlockLength_ = int32_t(FontBlock_.size());
 }

@@ -161,6 +161,9 @@ private:
         int32_t bottom = RasterSurface::DefaultHeight - 1;
     };
     InkArea Dirty;
+    // The rows of GlyphBuf that can hold dots of the glyph last grabbed (its ink and bars); the others are blank.
+    int32_t GlyphTop = 0;
+    int32_t GlyphBottom = -1;
     // The rows of the cell ORed together, one byte per byte column.
     std::array<uint8_t, 256> ColumnInk{};
 };

@@ -11,17 +11,31 @@
 #include FT_TRUETYPE_IDS_H
 #include FT_TRUETYPE_TABLES_H
 
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
+#include <list>
 #include <map>
 #include <mutex>
 #include <tuple>
+
+struct FontCatalog::MappedFile : FontCatalog::FileBytes {
+    QString path;
+    qint64 fileSize = -1;
+    QDateTime modified;
+    QFile file;
+    QByteArray copy; // when the file cannot be mapped
+};
 
 struct FontCatalog::Data {
     FcConfig* config = nullptr;
     FT_Library library = nullptr;
     // Fonts are made again and again with the same few descriptions.
     mutable std::map<std::tuple<QString, int, bool>, std::optional<Face>> matches;
+    // The files used last, the most recent first; a font keeps its own file alive after it leaves the list.
+    mutable std::list<std::shared_ptr<MappedFile>> files;
+    static constexpr size_t kKeptFiles = 8;
 
     ~Data()
     {
@@ -146,6 +160,48 @@ void FontCatalog::setCurrent(std::shared_ptr<FontCatalog> catalog)
 FT_LibraryRec_* FontCatalog::library() const
 {
     return d->library;
+}
+
+std::shared_ptr<const FontCatalog::FileBytes> FontCatalog::fileBytes(const QString& path) const
+{
+    const QFileInfo info(path);
+    const qint64 size = info.size();
+    const QDateTime modified = info.lastModified();
+    auto& files = d->files;
+    for (auto it = files.begin(); it != files.end(); ++it) {
+        if ((*it)->path != path)
+            continue;
+        if ((*it)->fileSize == size && (*it)->modified == modified) {
+            files.splice(files.begin(), files, it);
+            return files.front();
+        }
+        files.erase(it);
+        break;
+    }
+    auto mapped = std::make_shared<MappedFile>();
+    mapped->path = path;
+    mapped->fileSize = size;
+    mapped->modified = modified;
+    mapped->file.setFileName(path);
+    if (!mapped->file.open(QIODevice::ReadOnly))
+        return nullptr;
+    const qint64 length = mapped->file.size();
+    if (length <= 0)
+        return nullptr;
+    if (uchar* view = mapped->file.map(0, length)) {
+        mapped->data = view;
+    } else {
+        mapped->copy = mapped->file.readAll();
+        if (mapped->copy.size() != length)
+            return nullptr;
+        mapped->data = reinterpret_cast<const unsigned char*>(mapped->copy.constData());
+        mapped->file.close();
+    }
+    mapped->size = length;
+    files.push_front(mapped);
+    if (files.size() > Data::kKeptFiles)
+        files.pop_back();
+    return mapped;
 }
 
 QString FontCatalog::legacyFamily(FT_FaceRec_* face)

@@ -52,8 +52,16 @@ public:
 private:
     friend class RasterFont;
     struct Data;
+    struct MappedFile;
     explicit FontCatalog(std::unique_ptr<Data> data);
     FT_LibraryRec_* library() const;
+    // A font file's bytes, mapped once and shared by the fonts made from it, so that making a font again does
+    // not open and map its file again; mapped anew when the file changed. Null when the file cannot be read.
+    struct FileBytes {
+        const unsigned char* data = nullptr;
+        long long size = 0;
+    };
+    std::shared_ptr<const FileBytes> fileBytes(const QString& path) const;
     // The English legacy family of a face, opened with this catalog's library.
     static QString legacyFamily(FT_FaceRec_* face);
 

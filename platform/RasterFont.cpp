@@ -10,10 +10,11 @@
 #include FT_TRUETYPE_TABLES_H
 
 #include <QChar>
-#include <QFile>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -63,6 +64,8 @@ template <class F> bool forEachChar(std::u16string_view text, F&& f)
 
 struct RasterFont::Data {
     std::shared_ptr<FontCatalog> catalog;
+    // The face reads its file from these bytes, so they live as long as it does.
+    std::shared_ptr<const FontCatalog::FileBytes> file;
     FT_Face face = nullptr;
     LogFont logFont;
     Metrics metrics;
@@ -201,11 +204,14 @@ std::unique_ptr<RasterFont> RasterFont::create(const LogFont& logFont, std::shar
     auto d = std::make_unique<Data>();
     d->catalog = catalog;
     d->logFont = logFont;
+    d->glyphs.reserve(256);
     d->embolden = match->embolden;
     d->oblique = match->oblique;
     d->fileName = match->file;
-    const QByteArray file = QFile::encodeName(match->file);
-    if (FT_New_Face(catalog->library(), file.constData(), match->index, &d->face) != 0 || !FT_IS_SCALABLE(d->face))
+    d->file = catalog->fileBytes(match->file);
+    if (!d->file ||
+        FT_New_Memory_Face(catalog->library(), d->file->data, FT_Long(d->file->size), match->index, &d->face) != 0 ||
+        !FT_IS_SCALABLE(d->face))
         return nullptr;
     FT_Face face = d->face;
     if (FT_Select_Charmap(face, FT_ENCODING_UNICODE) != 0)
@@ -364,24 +370,31 @@ bool RasterFont::hasGlyph(char32_t ch) const
 bool RasterFont::draw(RasterSurface& surface, int x, int y, std::u16string_view text, bool opaque) const
 {
     struct Placed {
-        FT_UInt index;
-        const Glyph* glyph;
-        int64_t pen;
+        FT_UInt index = 0;
+        const Glyph* glyph = nullptr;
+        int64_t pen = 0;
     };
-    std::vector<Placed> placed;
-    placed.reserve(text.size());
+    // Text is mostly one character at a time: short runs are placed without allocating.
+    constexpr size_t kInline = 16;
+    std::array<Placed, kInline> inlinePlaced;
+    std::vector<Placed> heapPlaced;
+    if (text.size() > kInline)
+        heapPlaced.resize(text.size());
+    Placed* const placedData = text.size() > kInline ? heapPlaced.data() : inlinePlaced.data();
+    size_t count = 0;
     int64_t pen = x;
     const bool ok = forEachChar(text, [&](char32_t ch) {
         const FT_UInt index = d->glyphIndex(ch);
         const Glyph* glyph = d->glyph(index);
         if (!glyph)
             return false;
-        placed.push_back({index, glyph, pen});
+        placedData[count++] = {index, glyph, pen};
         pen += glyph->advance;
         return true;
     });
     if (!ok)
         return false;
+    const std::span<const Placed> placed(placedData, count);
 
     const int left = clampCoord(x);
     const int right = clampCoord(pen);

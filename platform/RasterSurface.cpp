@@ -3,6 +3,7 @@
 #include "platform/RasterFont.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace {
@@ -14,6 +15,44 @@ constexpr size_t kMaxBytes = size_t(64) << 20;
 uint8_t spanMask(int from, int to)
 {
     return uint8_t((0xFF >> from) & (0xFF << (8 - to)));
+}
+
+// Glyph-sized runs are a few dozen bytes at most: stored as words, the last one overlapping, rather than by a
+// call per row (which the compiler would make of a plain loop).
+#if defined(__clang__)
+__attribute__((no_builtin("memset")))
+#endif
+void fillBytes(uint8_t* p, int count, uint64_t fill)
+{
+    if (count >= 8) {
+        int k = 0;
+        for (; k + 8 <= count; k += 8)
+            std::memcpy(p + k, &fill, sizeof fill);
+        if (k < count)
+            std::memcpy(p + count - 8, &fill, sizeof fill);
+    } else if (count >= 4) {
+        const auto half = uint32_t(fill);
+        std::memcpy(p, &half, sizeof half);
+        std::memcpy(p + count - 4, &half, sizeof half);
+    } else {
+        for (int k = 0; k < count; ++k)
+            p[k] = uint8_t(fill);
+    }
+}
+
+// Eight bytes as one word, the first byte most significant, so that shifting the word shifts the dots.
+uint64_t loadDots(const uint8_t* p)
+{
+    uint64_t v;
+    std::memcpy(&v, p, sizeof v);
+    return std::endian::native == std::endian::little ? __builtin_bswap64(v) : v;
+}
+
+void storeDots(uint8_t* p, uint64_t v)
+{
+    if constexpr (std::endian::native == std::endian::little)
+        v = __builtin_bswap64(v);
+    std::memcpy(p, &v, sizeof v);
 }
 } // namespace
 
@@ -47,11 +86,18 @@ bool RasterSurface::fillRect(int left, int top, int right, int bottom, bool ink)
     const auto apply = [ink](uint8_t& byte, uint8_t mask) {
         byte = ink ? uint8_t(byte | mask) : uint8_t(byte & ~mask);
     };
+    if (ink)
+        addInked(left, top, right, bottom);
+    // Held in locals: stores through the rows could otherwise alias the vector's own pointer.
+    uint8_t* const bits = m_bits.data();
+    const size_t stride = size_t(m_stride);
+    const int middle = lastByte - firstByte - 1;
+    const uint64_t fill = ink ? ~uint64_t(0) : 0;
     for (int y = top; y < bottom; ++y) {
-        uint8_t* row = m_bits.data() + size_t(y) * m_stride;
+        uint8_t* row = bits + size_t(y) * stride;
         apply(row[firstByte], firstMask);
         if (lastByte > firstByte) {
-            std::memset(row + firstByte + 1, ink ? 0xFF : 0, size_t(lastByte - firstByte - 1));
+            fillBytes(row + firstByte + 1, middle, fill);
             apply(row[lastByte], lastMask);
         }
     }
@@ -82,26 +128,73 @@ bool RasterSurface::drawBits(int x, int y, const uint8_t* bits, int pitch, int w
         return true;
     const int b0 = c0 / 8;
     const int b1 = (c1 - 1) / 8;
+    const uint8_t firstMask = spanMask(c0 % 8, b0 == b1 ? (c1 - 1) % 8 + 1 : 8);
+    const uint8_t lastMask = spanMask(0, (c1 - 1) % 8 + 1);
+    addInked(x + c0, y + r0, x + c1, y + r1);
+    // Source byte b0 lands shifted right by `shift` from surface byte `first` on; the bytes after it follow.
+    const int p0 = x + b0 * 8;
+    const int shift = ((p0 % 8) + 8) % 8;
+    const int first = (p0 - shift) / 8;
+    const int n = b1 - b0 + 1;
+    const bool inside = first >= 0 && first + n <= m_stride;
+    // Held in a local: stores through the rows could otherwise alias the vector's own pointer.
+    uint8_t* const surface = m_bits.data();
+    const size_t stride = size_t(m_stride);
     for (int r = r0; r < r1; ++r) {
-        const uint8_t* src = bits + size_t(r) * size_t(pitch);
-        uint8_t* dst = m_bits.data() + size_t(y + r) * m_stride;
-        for (int b = b0; b <= b1; ++b) {
-            const int from = b == b0 ? c0 % 8 : 0;
-            const int to = b == b1 ? (c1 - 1) % 8 + 1 : 8;
-            const uint8_t v = src[b] & spanMask(from, to);
-            if (!v)
-                continue;
-            // Pixel 0 of this source byte lands on surface pixel p; the masked bits all land inside the row.
-            const int p = x + b * 8;
-            const int shift = ((p % 8) + 8) % 8;
-            const int index = (p - shift) / 8;
-            if (index >= 0)
-                dst[index] |= uint8_t(v >> shift);
-            if (shift && index + 1 < m_stride)
-                dst[index + 1] |= uint8_t(v << (8 - shift));
+        const uint8_t* src = bits + size_t(r) * size_t(pitch) + b0;
+        uint8_t* dst = surface + size_t(y + r) * stride;
+        if (!inside) {
+            for (int k = 0; k < n; ++k) {
+                const uint8_t v = src[k] & (k == 0 ? firstMask : k == n - 1 ? lastMask : 0xFF);
+                if (!v)
+                    continue;
+                // The masked bits all land inside the row.
+                const int index = first + k;
+                if (index >= 0)
+                    dst[index] |= uint8_t(v >> shift);
+                if (shift && index + 1 < m_stride)
+                    dst[index + 1] |= uint8_t(v << (8 - shift));
+            }
+            continue;
         }
+        uint8_t* d = dst + first;
+        // Each byte adds its dots shifted right; the bits shifted out carry into the next byte.
+        uint8_t v = src[0] & firstMask;
+        if (n == 1) {
+            d[0] |= uint8_t(v >> shift);
+            if (shift && first + 1 < m_stride)
+                d[1] |= uint8_t(v << (8 - shift));
+            continue;
+        }
+        d[0] |= uint8_t(v >> shift);
+        uint8_t carry = uint8_t(v << (8 - shift));
+        int k = 1;
+        for (; k + 8 <= n - 1; k += 8) {
+            const uint64_t w = loadDots(src + k);
+            storeDots(d + k, loadDots(d + k) | (w >> shift) | (uint64_t(carry) << 56));
+            carry = uint8_t(w << (8 - shift));
+        }
+        for (; k < n; ++k) {
+            v = k == n - 1 ? uint8_t(src[k] & lastMask) : src[k];
+            d[k] |= uint8_t(carry | (v >> shift));
+            carry = uint8_t(v << (8 - shift));
+        }
+        if (carry && first + n < m_stride)
+            d[n] |= carry;
     }
     return true;
+}
+
+void RasterSurface::addInked(int left, int top, int right, int bottom)
+{
+    if (m_inked.right <= m_inked.left) {
+        m_inked = Area{left, top, right, bottom};
+        return;
+    }
+    m_inked.left = std::min(m_inked.left, left);
+    m_inked.top = std::min(m_inked.top, top);
+    m_inked.right = std::max(m_inked.right, right);
+    m_inked.bottom = std::max(m_inked.bottom, bottom);
 }
 
 int RasterSurface::pixel(int x, int y) const

@@ -50,6 +50,18 @@ public:
     // top-left pixel at (x, y); ink outside the surface is dropped. Fails when a row cannot hold `width` pixels.
     bool drawBits(int x, int y, const uint8_t* bits, int pitch, int width, int height);
 
+    // The rectangle (right and bottom exclusive) that holds every dot inked by fills and drawn images since the
+    // last resetInkedArea(), clipped to the surface; empty (right <= left) when nothing was inked. Lets a caller
+    // that cleared an area before drawing look only where the drawing can have landed.
+    struct Area {
+        int left = 0;
+        int top = 0;
+        int right = 0;
+        int bottom = 0;
+    };
+    Area inkedArea() const { return m_inked; }
+    void resetInkedArea() { m_inked = Area{}; }
+
     int pixel(int x, int y) const;
     // Copies `count` whole rows from row `top` down to dest, stride() bytes each. Answers the rows copied, or 0
     // (nothing copied) when they are not all inside the surface or dest is too small for them.
@@ -62,5 +74,8 @@ private:
     int m_height = 0;
     int m_stride = 0;
     bool m_opaque = true;
+    Area m_inked;
     std::vector<uint8_t> m_bits;
+
+    void addInked(int left, int top, int right, int bottom);
 };

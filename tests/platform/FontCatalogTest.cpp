@@ -1,7 +1,10 @@
 #include "platform/FontCatalog.h"
 #include "platform/LogFont.h"
+#include "platform/RasterFont.h"
+#include "platform/RasterSurface.h"
 #include "support/TestFonts.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
@@ -73,4 +76,32 @@ TEST(LogFont, FaceNamesAreWindows1252BytesCutTo31)
     lf.setFaceName(QString(40, QLatin1Char('x')));
     EXPECT_EQ(lf.faceNameText(), QString(31, QLatin1Char('x')));
     EXPECT_EQ(lf.faceName[31], '\0');
+}
+
+// Fonts share their file's bytes through the catalog; a file changed on disk is read anew, and a font made before
+// the change keeps drawing from the bytes it was made with.
+TEST(FontCatalog, AChangedFontFileIsReadAnew)
+{
+    TestFonts fonts({QStringLiteral("DejaVuSans.ttf")});
+    ASSERT_TRUE(fonts.isValid());
+    LogFont lf{.height = -40};
+    lf.setFaceName(QStringLiteral("DejaVu Sans"));
+    const auto before = RasterFont::create(lf, fonts.catalog());
+    const auto again = RasterFont::create(lf, fonts.catalog());
+    ASSERT_TRUE(before && again);
+    EXPECT_FALSE(before->metrics().fixedPitch);
+    EXPECT_NE(*before->charWidth(U'i'), *before->charWidth(U'W'));
+    EXPECT_EQ(again->charWidth(U'W'), before->charWidth(U'W'));
+
+    const QString path = fonts.fontFolder() + QStringLiteral("/DejaVuSans.ttf");
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QFile::copy(TestFonts::dejaVuPath(QStringLiteral("DejaVuSansMono.ttf")), path));
+    const auto after = RasterFont::create(lf, fonts.catalog());
+    ASSERT_TRUE(after);
+    EXPECT_TRUE(after->metrics().fixedPitch);
+    EXPECT_EQ(*after->charWidth(U'i'), *after->charWidth(U'W'));
+
+    RasterSurface surface;
+    EXPECT_TRUE(surface.textOut(*before, 0, 0, u"\u00C5g"));
+    EXPECT_EQ(before->charWidth(U'\u00C5'), again->charWidth(U'\u00C5'));
 }

@@ -97,3 +97,56 @@ TEST(RasterSurface, DrawnBitsAreClippedAtEveryEdge)
                 ASSERT_TRUE((s.row(py)[2] & 0x07) == 0 && s.row(py)[3] == 0) << "padding of row " << py;
         }
 }
+
+// Wide images go through the word-wise path: every dot lands where it should, added to the dots already there,
+// at every shift within a byte and where the image runs into the right-hand edge.
+TEST(RasterSurface, WideImagesAddTheirDotsAtEveryShift)
+{
+    constexpr int W = 300, H = 3;
+    std::mt19937 random(11);
+    for (const int width : {9, 64, 65, 71, 72, 137, 200}) {
+        const int pitch = (width + 7) / 8 + 2; // with stray bits after the width
+        std::vector<uint8_t> image(size_t(pitch) * H);
+        for (auto& b : image)
+            b = uint8_t(random());
+        const auto imageInk = [&](int c, int r) { return (image[size_t(r * pitch + c / 8)] >> (7 - c % 8)) & 1; };
+        for (int x : {0, 1, 2, 3, 4, 5, 6, 7, 8, 13, 30, W - width - 1, W - width, W - width + 5, -3}) {
+            RasterSurface s(W, H);
+            // A pattern beneath: the image adds ink and never clears a dot.
+            for (int px = 0; px < W; px += 3)
+                s.fillRect(px, 1, px + 1, 2, true);
+            ASSERT_TRUE(s.drawBits(x, 0, image.data(), pitch, width, H));
+            for (int py = 0; py < H; ++py)
+                for (int px = 0; px < W; ++px) {
+                    const int c = px - x;
+                    const int under = py == 1 && px % 3 == 0;
+                    const int expected = (c >= 0 && c < width && imageInk(c, py)) || under;
+                    ASSERT_EQ(s.pixel(px, py), expected) << width << " at " << x << " pixel " << px << "," << py;
+                }
+            ASSERT_EQ(s.row(0)[s.stride() - 1] & 0x0F, 0) << "padding, " << width << " at " << x;
+        }
+    }
+}
+
+TEST(RasterSurface, InkedAreaHoldsEveryDotInkedSinceTheReset)
+{
+    RasterSurface s(100, 50);
+    EXPECT_LE(s.inkedArea().right, s.inkedArea().left) << "nothing inked yet";
+    s.fillRect(10, 10, 20, 20); // blank fills ink nothing
+    EXPECT_LE(s.inkedArea().right, s.inkedArea().left);
+    s.fillRect(10, 5, 20, 8, true);
+    const uint8_t image[2] = {0x80, 0x80};
+    s.drawBits(95, 40, image, 1, 8, 2); // clipped at the right-hand edge
+    const RasterSurface::Area a = s.inkedArea();
+    EXPECT_EQ(a.left, 10);
+    EXPECT_EQ(a.top, 5);
+    EXPECT_EQ(a.right, 100);
+    EXPECT_EQ(a.bottom, 42);
+    s.resetInkedArea();
+    EXPECT_LE(s.inkedArea().right, s.inkedArea().left);
+    s.drawBits(-4, -1, image, 1, 8, 2);
+    EXPECT_EQ(s.inkedArea().left, 0);
+    EXPECT_EQ(s.inkedArea().top, 0);
+    EXPECT_EQ(s.inkedArea().right, 4);
+    EXPECT_EQ(s.inkedArea().bottom, 1);
+}
