@@ -46,7 +46,7 @@ void BM_BuildFontData(benchmark::State& state)
     FontCatalog::setCurrent(nullptr);
 }
 
-// What the font setup alone costs (four fonts, the line positions and the reference glyph).
+// What the font setup alone costs (one font, the line positions and the reference glyph).
 void BM_SetupFont(benchmark::State& state)
 {
     FontCatalog::setCurrent(fonts().catalog());
