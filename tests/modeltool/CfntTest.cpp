@@ -5,7 +5,7 @@
 #include "platform/FontCatalog.h"
 #include "platform/RasterFont.h"
 #include "support/ErrorCapture.h"
-#include "support/QtApp.h"
+#include "support/TestApplication.h"
 #include "support/TestFonts.h"
 
 #include <QComboBox>
@@ -248,7 +248,7 @@ TEST_F(CfntTest, ScreenFontMatchesTheComposedFont)
 
 TEST_F(CfntTest, FontListIsFilledWithoutHandlersOrSelection)
 {
-    ensureQtApp();
+    TestApplication::ensure();
     QComboBox list;
     int clicks = 0;
     Ctl::onClick(&list, [&] { ++clicks; });

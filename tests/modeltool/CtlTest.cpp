@@ -1,6 +1,6 @@
 #include "modeltool/Ctl.h"
 #include "platform/ComError.h"
-#include "support/QtApp.h"
+#include "support/TestApplication.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,7 +24,7 @@ namespace {
 using Log = std::vector<std::string>;
 
 struct QtAppFirst {
-    QtAppFirst() { ensureQtApp(); }
+    QtAppFirst() { TestApplication::ensure(); }
 };
 
 // One control of each kind with a handler that writes its name into the log. The lists start as a form would

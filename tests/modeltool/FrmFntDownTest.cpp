@@ -5,7 +5,7 @@
 #include "modeltool/MyCommon.h"
 #include "platform/ComError.h"
 #include "support/ErrorOf.h"
-#include "support/QtApp.h"
+#include "support/TestApplication.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -134,7 +134,7 @@ public:
 
 class FrmFntDownTest : public ::testing::Test {
 protected:
-    void SetUp() override { ensureQtApp(); }
+    void SetUp() override { TestApplication::ensure(); }
 };
 
 // Where a control stands: a page of the tab control, or the window outside it.
