@@ -280,6 +280,21 @@ HKEY newHandle(const Handle& h)
     return id;
 }
 
+// Applies change to the stored key behind an open handle; overlays are read-only.
+int32_t changeKey(HKEY key, const std::function<int32_t(RegistryNode&)>& change)
+{
+    std::lock_guard lock(state().mutex);
+    Handle h;
+    if (!resolve(key, h))
+        return ERROR_INVALID_HANDLE;
+    if (viewOf(h.hive, h.path).readOnly)
+        return ERROR_ACCESS_DENIED;
+    return mutate(h.hive, [&](RegistryNode& tree) {
+        RegistryNode* node = navigate(tree, h.path);
+        return node ? change(*node) : ERROR_KEY_DELETED;
+    });
+}
+
 } // namespace
 
 void Registry::setRoot(const QString& folder)
@@ -422,34 +437,16 @@ int32_t Registry::QueryValue(HKEY key, const QString& valueName, int32_t* type, 
 
 int32_t Registry::SetValue(HKEY key, const QString& valueName, int32_t type, const QByteArray& data)
 {
-    std::lock_guard lock(state().mutex);
-    Handle h;
-    if (!resolve(key, h))
-        return ERROR_INVALID_HANDLE;
-    if (viewOf(h.hive, h.path).readOnly)
-        return ERROR_ACCESS_DENIED;
-    return mutate(h.hive, [&](RegistryNode& tree) {
-        RegistryNode* node = navigate(tree, h.path);
-        if (!node)
-            return ERROR_KEY_DELETED;
-        node->setValue(valueName, type, data);
+    return changeKey(key, [&](RegistryNode& node) {
+        node.setValue(valueName, type, data);
         return ERROR_SUCCESS;
     });
 }
 
 int32_t Registry::DeleteValue(HKEY key, const QString& valueName)
 {
-    std::lock_guard lock(state().mutex);
-    Handle h;
-    if (!resolve(key, h))
-        return ERROR_INVALID_HANDLE;
-    if (viewOf(h.hive, h.path).readOnly)
-        return ERROR_ACCESS_DENIED;
-    return mutate(h.hive, [&](RegistryNode& tree) {
-        RegistryNode* node = navigate(tree, h.path);
-        if (!node)
-            return ERROR_KEY_DELETED;
-        return node->removeValue(valueName) ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
+    return changeKey(key, [&](RegistryNode& node) {
+        return node.removeValue(valueName) ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
     });
 }
 

@@ -6,7 +6,7 @@
 #include "platform/RasterFont.h"
 #include "support/ErrorCapture.h"
 #include "support/TestApplication.h"
-#include "support/TestFonts.h"
+#include "support/TestFontsSuite.h"
 
 #include <QComboBox>
 #include <QGuiApplication>
@@ -25,22 +25,13 @@ int32_t even(double x)
     return int32_t(std::nearbyint(x));
 }
 
-class CfntTest : public ::testing::Test {
+class CfntTest : public TestFontsSuite {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_fonts = new TestFonts;
-        FontCatalog::setCurrent(s_fonts->catalog());
-    }
-    static void TearDownTestSuite()
-    {
-        FontCatalog::setCurrent(nullptr);
-        delete s_fonts;
-        s_fonts = nullptr;
-    }
     void SetUp() override
     {
-        ASSERT_TRUE(s_fonts->isValid());
+        TestFontsSuite::SetUp();
+        if (HasFatalFailure())
+            return;
         MyCommon::ReleaseCurFont();
         font().setCFaceName(kSans);
     }
@@ -58,10 +49,8 @@ protected:
         return renderer.GetAverageWidth();
     }
 
-    static TestFonts* s_fonts;
 };
 
-TestFonts* CfntTest::s_fonts = nullptr;
 
 } // namespace
 

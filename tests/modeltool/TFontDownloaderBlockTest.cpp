@@ -5,7 +5,7 @@
 #include "modeltool/ModelParams.h"
 #include "modeltool/TFontDownloader.h"
 #include "platform/FontCatalog.h"
-#include "support/TestFonts.h"
+#include "support/TestFontsSuite.h"
 
 #include <QCryptographicHash>
 #include <gtest/gtest.h>
@@ -45,29 +45,18 @@ const BlockCase kCases[] = {
     {"DejaVu Sans Mono", 9, 0, 0, true, true, 1, 2943, "fdf1075355b29277", 2256},
 };
 
-class TFontDownloaderBlockTest : public ::testing::Test {
+class TFontDownloaderBlockTest : public TestFontsSuite {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_fonts = new TestFonts;
-        FontCatalog::setCurrent(s_fonts->catalog());
-    }
-    static void TearDownTestSuite()
-    {
-        FontCatalog::setCurrent(nullptr);
-        delete s_fonts;
-        s_fonts = nullptr;
-    }
     void SetUp() override
     {
-        ASSERT_TRUE(s_fonts->isValid());
+        TestFontsSuite::SetUp();
+        if (HasFatalFailure())
+            return;
         ModelParams::install(ModelParams{});
     }
 
-    static TestFonts* s_fonts;
 };
 
-TestFonts* TFontDownloaderBlockTest::s_fonts = nullptr;
 
 } // namespace
 

@@ -11,7 +11,7 @@
 #include "support/FakeSysfs.h"
 #include "support/SimulatedPrinter.h"
 #include "support/SteppingClock.h"
-#include "support/TestFonts.h"
+#include "support/TestFontsSuite.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -109,22 +109,13 @@ QByteArray fileBytes(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
-class TFontDownloaderTest : public ::testing::Test {
+class TFontDownloaderTest : public TestFontsSuite {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_fonts = new TestFonts;
-        FontCatalog::setCurrent(s_fonts->catalog());
-    }
-    static void TearDownTestSuite()
-    {
-        FontCatalog::setCurrent(nullptr);
-        delete s_fonts;
-        s_fonts = nullptr;
-    }
     void SetUp() override
     {
-        ASSERT_TRUE(s_fonts->isValid());
+        TestFontsSuite::SetUp();
+        if (HasFatalFailure())
+            return;
         ModelParams::install(ModelParams{});
         dl.setFontname(kSans);
         dl.setFontHeight(kHeight);
@@ -143,11 +134,9 @@ protected:
         return RasterFont::create(lf);
     }
 
-    static TestFonts* s_fonts;
     TFontDownloader dl;
 };
 
-TestFonts* TFontDownloaderTest::s_fonts = nullptr;
 
 } // namespace
 
