@@ -2,6 +2,7 @@
 
 #include "modeltool/CodePages.h"
 #include "platform/ComError.h"
+#include "platform/DotWords.h"
 #include "platform/RasterFont.h"
 
 #include <QtGlobal>
@@ -11,21 +12,6 @@
 #include <limits>
 
 namespace {
-// Eight bytes as one word, the first byte most significant, so that shifting the word shifts the dots.
-uint64_t loadDots(const uint8_t* p)
-{
-    uint64_t v;
-    std::memcpy(&v, p, sizeof v);
-    return std::endian::native == std::endian::little ? __builtin_bswap64(v) : v;
-}
-
-void storeDots(uint8_t* p, uint64_t v)
-{
-    if constexpr (std::endian::native == std::endian::little)
-        v = __builtin_bswap64(v);
-    std::memcpy(p, &v, sizeof v);
-}
-
 // Each glyph buffer holds 480 rows of the surface (256 bytes each) with room to spare.
 constexpr size_t kGlyphBufSize = 124800;
 // Neither a cell nor a glyph fits a byte of the block beyond this.

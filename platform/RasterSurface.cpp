@@ -1,5 +1,6 @@
 #include "platform/RasterSurface.h"
 
+#include "platform/DotWords.h"
 #include "platform/RasterFont.h"
 
 #include <algorithm>
@@ -40,20 +41,6 @@ void fillBytes(uint8_t* p, int count, uint64_t fill)
     }
 }
 
-// Eight bytes as one word, the first byte most significant, so that shifting the word shifts the dots.
-uint64_t loadDots(const uint8_t* p)
-{
-    uint64_t v;
-    std::memcpy(&v, p, sizeof v);
-    return std::endian::native == std::endian::little ? __builtin_bswap64(v) : v;
-}
-
-void storeDots(uint8_t* p, uint64_t v)
-{
-    if constexpr (std::endian::native == std::endian::little)
-        v = __builtin_bswap64(v);
-    std::memcpy(p, &v, sizeof v);
-}
 } // namespace
 
 RasterSurface::RasterSurface(int width, int height)

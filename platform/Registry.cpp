@@ -68,7 +68,10 @@ State& state()
     return s;
 }
 
-QStringList splitPath(const QString& path) { return path.split(QLatin1Char('\\'), Qt::SkipEmptyParts); }
+QStringList splitPath(const QString& path)
+{
+    return path.split(QLatin1Char('\\'), Qt::SkipEmptyParts);
+}
 
 bool samePrefix(const QStringList& prefix, const QStringList& path)
 {
@@ -88,7 +91,10 @@ Hive* hiveOf(HKEY id)
     return nullptr;
 }
 
-QString hiveFile(const Hive& h) { return Registry::root() + QLatin1Char('/') + QLatin1String(h.fileName); }
+QString hiveFile(const Hive& h)
+{
+    return Registry::root() + QLatin1Char('/') + QLatin1String(h.fileName);
+}
 
 FileStamp stampOf(const QString& file)
 {
@@ -103,8 +109,14 @@ FileStamp stampOf(const QString& file)
     return s;
 }
 
-QByteArray encodeName(const QString& name) { return QUrl::toPercentEncoding(name); }
-QString decodeName(const QByteArray& text) { return QUrl::fromPercentEncoding(text); }
+QByteArray encodeName(const QString& name)
+{
+    return QUrl::toPercentEncoding(name);
+}
+QString decodeName(const QByteArray& text)
+{
+    return QUrl::fromPercentEncoding(text);
+}
 
 void writeNode(QByteArray& out, const RegistryNode& node, const QByteArray& path)
 {
@@ -280,6 +292,16 @@ HKEY newHandle(const Handle& h)
     return id;
 }
 
+// What the key behind an open handle looks like now; an error code when the handle or its key is gone.
+int32_t viewOfHandle(HKEY key, View& view)
+{
+    Handle h;
+    if (!resolve(key, h))
+        return ERROR_INVALID_HANDLE;
+    view = viewOf(h.hive, h.path);
+    return view.exists ? ERROR_SUCCESS : ERROR_KEY_DELETED;
+}
+
 // Applies change to the stored key behind an open handle; overlays are read-only.
 int32_t changeKey(HKEY key, const std::function<int32_t(RegistryNode&)>& change)
 {
@@ -384,12 +406,9 @@ int32_t Registry::CloseKey(HKEY key)
 int32_t Registry::EnumKey(HKEY key, int32_t index, QString& name)
 {
     std::lock_guard lock(state().mutex);
-    Handle h;
-    if (!resolve(key, h))
-        return ERROR_INVALID_HANDLE;
-    const View v = viewOf(h.hive, h.path);
-    if (!v.exists)
-        return ERROR_KEY_DELETED;
+    View v;
+    if (const int32_t rc = viewOfHandle(key, v); rc != ERROR_SUCCESS)
+        return rc;
     QStringList names;
     for (const RegistryNode& k : v.node.subkeys)
         names << k.name;
@@ -404,12 +423,9 @@ int32_t Registry::EnumKey(HKEY key, int32_t index, QString& name)
 int32_t Registry::EnumValue(HKEY key, int32_t index, QString& name)
 {
     std::lock_guard lock(state().mutex);
-    Handle h;
-    if (!resolve(key, h))
-        return ERROR_INVALID_HANDLE;
-    const View v = viewOf(h.hive, h.path);
-    if (!v.exists)
-        return ERROR_KEY_DELETED;
+    View v;
+    if (const int32_t rc = viewOfHandle(key, v); rc != ERROR_SUCCESS)
+        return rc;
     if (index < 0 || static_cast<size_t>(index) >= v.node.values.size())
         return ERROR_NO_MORE_ITEMS;
     name = v.node.values[static_cast<size_t>(index)].name;
@@ -419,12 +435,9 @@ int32_t Registry::EnumValue(HKEY key, int32_t index, QString& name)
 int32_t Registry::QueryValue(HKEY key, const QString& valueName, int32_t* type, QByteArray* data)
 {
     std::lock_guard lock(state().mutex);
-    Handle h;
-    if (!resolve(key, h))
-        return ERROR_INVALID_HANDLE;
-    const View v = viewOf(h.hive, h.path);
-    if (!v.exists)
-        return ERROR_KEY_DELETED;
+    View v;
+    if (const int32_t rc = viewOfHandle(key, v); rc != ERROR_SUCCESS)
+        return rc;
     const RegistryValue* value = v.node.findValue(valueName);
     if (!value)
         return ERROR_FILE_NOT_FOUND;
@@ -445,9 +458,8 @@ int32_t Registry::SetValue(HKEY key, const QString& valueName, int32_t type, con
 
 int32_t Registry::DeleteValue(HKEY key, const QString& valueName)
 {
-    return changeKey(key, [&](RegistryNode& node) {
-        return node.removeValue(valueName) ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
-    });
+    return changeKey(
+        key, [&](RegistryNode& node) { return node.removeValue(valueName) ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND; });
 }
 
 int32_t Registry::DeleteKey(HKEY key, const QString& subKey)
