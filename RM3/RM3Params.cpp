@@ -12,7 +12,6 @@ const ModelParams& RM3Params()
         p.languageRegistryKey = QStringLiteral("KestralynR2");
         p.readsLanguageSetting = true;
         p.portBlockPauseMs = 10;
-        p.firmware = CommonFirmwareSequences::procedures();
         return p;
     }();
     return params;

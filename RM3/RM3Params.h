@@ -1,6 +1,6 @@
 #pragma once
 
-#include "modeltool/ModelParams.h"
+#include "modeltool/common/ModelParams.h"
 
 // The RM3 tool's record of model values.
 const ModelParams& RM3Params();

@@ -1,15 +1,17 @@
 #include "RM3/RM3Program.h"
 
 #include "RM3/RM3Params.h"
-#include "modeltool/Ctl.h"
-#include "modeltool/ErrorBox.h"
-#include "modeltool/FrmFntDown.h"
-#include "platform/MessageBoxService.h"
-#include "platform/UsbSerialAdapters.h"
+#include "modeltool/firmware/CommonFirmwareSequences.h"
+#include "modeltool/forms/Ctl.h"
+#include "modeltool/forms/ErrorBox.h"
+#include "modeltool/window/FrmFntDown.h"
+#include "platform/devices/UsbSerialAdapters.h"
+#include "platform/system/MessageBoxService.h"
 
 void RM3Program::installServices(MessageBoxService& messageBoxes)
 {
     ModelParams::install(RM3Params());
+    FirmwareProcedures::install(CommonFirmwareSequences::procedures());
     MessageBoxService::setInstance(&messageBoxes);
     Ctl::setErrorReporter([](const ComError& error) { ErrorBox::Show(error); });
     UsbSerialAdapters::mountRegistryView();

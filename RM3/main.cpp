@@ -1,7 +1,7 @@
 // The RM3 configuration tool.
 #include "RM3/RM3Program.h"
-#include "modeltool/FrmFntDown.h"
-#include "modeltool/QtMessageBox.h"
+#include "modeltool/forms/QtMessageBox.h"
+#include "modeltool/window/FrmFntDown.h"
 
 #include <QApplication>
 

@@ -1,7 +1,7 @@
 #include "Trelmo/AttributeObj.h"
 
-#include "platform/ComError.h"
-#include "platform/NumericText.h"
+#include "platform/base/ComError.h"
+#include "platform/system/SystemLocale.h"
 
 QUuid AttributeObj::classId()
 {
@@ -50,7 +50,7 @@ void AttributeObj::ParseText(const QString& text)
         if (valueText.size() < 2)
             throw ComError::standard(ErrorNumbers::InvalidProcedureCall);
         value_ = valueText.mid(1, valueText.size() - 2);
-    } else if (NumericText::IsNumeric(valueText)) {
+    } else if (SystemLocale::isNumeric(valueText)) {
         // A number comes back as its text, not as a number.
         value_ = valueText;
     }

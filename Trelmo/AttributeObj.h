@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/ComObject.h"
-#include "platform/Variant.h"
+#include "platform/base/Variant.h"
+#include "platform/com/ComObject.h"
 
 #include <QObject>
 #include <QString>

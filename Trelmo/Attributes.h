@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Trelmo/AttributeObj.h"
-#include "platform/Collection.h"
-#include "platform/ComObject.h"
-#include "platform/Variant.h"
+#include "platform/base/Collection.h"
+#include "platform/base/Variant.h"
+#include "platform/com/ComObject.h"
 
 #include <QObject>
 #include <QString>

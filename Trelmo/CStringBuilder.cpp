@@ -1,6 +1,6 @@
 #include "Trelmo/CStringBuilder.h"
 
-#include "platform/ComError.h"
+#include "platform/base/ComError.h"
 
 #include <algorithm>
 #include <cstring>

@@ -4,10 +4,10 @@
 #include "Trelmo/CStringBuilder.h"
 #include "Trelmo/ErrorHandling.h"
 #include "Trelmo/NodePool.h"
-#include "platform/ComError.h"
-#include "platform/Cp1252.h"
-#include "platform/NumericText.h"
-#include "platform/SystemLocale.h"
+#include "platform/base/ComError.h"
+#include "platform/base/Cp1252.h"
+#include "platform/base/NumericText.h"
+#include "platform/system/SystemLocale.h"
 
 #include <QByteArray>
 #include <QStringList>

@@ -2,9 +2,9 @@
 
 #include "Trelmo/DocNode.h"
 #include "Trelmo/enumRelationship.h"
-#include "platform/Collection.h"
-#include "platform/ComObject.h"
-#include "platform/Variant.h"
+#include "platform/base/Collection.h"
+#include "platform/base/Variant.h"
+#include "platform/com/ComObject.h"
 
 #include <QObject>
 #include <QString>

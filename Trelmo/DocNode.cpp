@@ -4,8 +4,8 @@
 #include "Trelmo/CStringBuilder.h"
 #include "Trelmo/Doc.h"
 #include "Trelmo/NodePool.h"
-#include "platform/ComError.h"
-#include "platform/SystemLocale.h"
+#include "platform/base/ComError.h"
+#include "platform/system/SystemLocale.h"
 
 #include <QStringList>
 #include <algorithm>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Trelmo/Attributes.h"
-#include "platform/ComObject.h"
-#include "platform/Variant.h"
+#include "platform/base/Variant.h"
+#include "platform/com/ComObject.h"
 
 #include <QObject>
 #include <QString>

@@ -2,8 +2,8 @@
 #include "Trelmo/CStringBuilder.h"
 #include "Trelmo/Doc.h"
 
-#include "platform/ClassFactory.h"
-#include "platform/ComServer.h"
+#include "platform/com/ClassFactory.h"
+#include "platform/com/ComServer.h"
 
 #include <array>
 

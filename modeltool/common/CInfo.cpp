@@ -1,12 +1,13 @@
-#include "modeltool/CInfo.h"
+#include "modeltool/common/CInfo.h"
 
-#include "modeltool/Globals.h"
-#include "platform/ComError.h"
-#include "platform/ComServer.h"
-#include "platform/Cp1252.h"
-#include "platform/MessageBoxService.h"
-#include "platform/SystemLocale.h"
-#include "platform/TempFolder.h"
+#include "modeltool/common/Globals.h"
+#include "modeltool/common/QuietList.h"
+#include "platform/base/ComError.h"
+#include "platform/base/Cp1252.h"
+#include "platform/com/ComServer.h"
+#include "platform/system/MessageBoxService.h"
+#include "platform/system/SystemLocale.h"
+#include "platform/system/TempFolder.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -31,16 +32,6 @@ QString tableText(int32_t id)
     QString text;
     CInfo::StringTableEntry(id, text);
     return text;
-}
-
-// Fills a list as the program's lists are filled: no handler runs and nothing is selected afterwards.
-void fillQuietly(QComboBox* list, const QList<std::pair<QString, int32_t>>& entries)
-{
-    const QSignalBlocker block(list);
-    list->clear();
-    for (const auto& [text, data] : entries)
-        list->addItem(text, data);
-    list->setCurrentIndex(-1);
 }
 
 } // namespace
@@ -70,7 +61,7 @@ void CInfo::FillListWithLanguages(QComboBox* objList)
         return;
     }
     // Emptied before the file is walked: a walk that fails leaves no list of another language file behind.
-    fillQuietly(objList, {});
+    QuietList::fill(objList, {});
     const int32_t base = tableText(2501).toInt();
     // Sorted by ordinal comparison; keyed by name without regard to case, as the list's collection is.
     Collection<QString> names;
@@ -87,7 +78,7 @@ void CInfo::FillListWithLanguages(QComboBox* objList)
     QList<std::pair<QString, int32_t>> entries;
     for (const QString& name : sorted)
         entries.append({name, base});
-    fillQuietly(objList, entries);
+    QuietList::fill(objList, entries);
     ChangeLanguage(GetDefaultLanguage());
 }
 
@@ -138,7 +129,7 @@ void CInfo::FillListWithLanguages_old(QComboBox* objList)
         LocaleIds_[i - 1] = locale.mid(2, 4).toInt(nullptr, 16);
         entries.append({SystemLocale::nativeLanguageName(LocaleIds_[i - 1]).left(40), base});
     }
-    fillQuietly(objList, entries);
+    QuietList::fill(objList, entries);
 }
 
 QString CInfo::GetDefaultLanguage() const { return SystemLocale::current().englishLanguageName; }

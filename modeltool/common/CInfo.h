@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Trelmo/Doc.h"
-#include "platform/ComObject.h"
+#include "platform/com/ComObject.h"
 
 #include <QList>
 #include <QString>

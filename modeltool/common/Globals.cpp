@@ -1,7 +1,7 @@
-#include "modeltool/Globals.h"
+#include "modeltool/common/Globals.h"
 
-#include "platform/Clock.h"
-#include "platform/EventPump.h"
+#include "platform/system/Clock.h"
+#include "platform/system/EventPump.h"
 
 #include <chrono>
 

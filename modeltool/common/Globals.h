@@ -1,7 +1,7 @@
 #pragma once
 
-#include "modeltool/PortFlags.h"
-#include "platform/Variant.h"
+#include "modeltool/common/PortFlags.h"
+#include "platform/base/Variant.h"
 
 #include <QString>
 #include <QStringView>

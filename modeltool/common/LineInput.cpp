@@ -1,7 +1,7 @@
-#include "modeltool/LineInput.h"
+#include "modeltool/common/LineInput.h"
 
-#include "platform/ComError.h"
-#include "platform/Cp1252.h"
+#include "platform/base/ComError.h"
+#include "platform/base/Cp1252.h"
 
 QString LineInput(QIODevice& file)
 {

@@ -1,4 +1,4 @@
-#include "modeltool/ModelParams.h"
+#include "modeltool/common/ModelParams.h"
 
 #include <QCoreApplication>
 

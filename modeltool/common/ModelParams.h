@@ -1,7 +1,5 @@
 #pragma once
 
-#include "modeltool/CommonFirmwareSequences.h"
-
 #include <QString>
 #include <QStringList>
 
@@ -17,8 +15,6 @@ struct ModelParams {
     // True: start-up reads the language back (else the user's language); false: it always starts in English.
     bool readsLanguageSetting = true;
     int portBlockPauseMs = 10; // pause after each full 512-byte block written
-    // The firmware sequences to a memory cartridge and through the boot loader.
-    FirmwareProcedures firmware = CommonFirmwareSequences::procedures();
 
     static const ModelParams& current();
     static void install(const ModelParams& params);

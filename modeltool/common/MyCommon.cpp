@@ -1,10 +1,9 @@
-#include "modeltool/MyCommon.h"
+#include "modeltool/common/MyCommon.h"
 
-#include "modeltool/CChrCollection.h"
-#include "modeltool/CInfo.h"
-#include "platform/ComError.h"
-#include "platform/Cp1252.h"
-#include "platform/Variant.h"
+#include "modeltool/common/CInfo.h"
+#include "platform/base/ComError.h"
+#include "platform/base/Cp1252.h"
+#include "platform/base/Variant.h"
 
 #include <algorithm>
 #include <memory>
@@ -33,23 +32,6 @@ CInfo& AppInfo()
 void ReleaseAppInfo() { appInfoSlot().reset(); }
 
 QList<int32_t> CodeTable;
-
-namespace {
-std::unique_ptr<CChrCollection>& fontDefSlot()
-{
-    static std::unique_ptr<CChrCollection> def;
-    return def;
-}
-} // namespace
-
-CChrCollection& CurFontDef()
-{
-    if (!fontDefSlot())
-        fontDefSlot() = std::make_unique<CChrCollection>();
-    return *fontDefSlot();
-}
-
-void ReleaseCurFontDef() { fontDefSlot().reset(); }
 
 void FaceNameToBytes(std::span<uint8_t> faceName, const QString& name)
 {

@@ -7,12 +7,9 @@
 #include <span>
 
 class CInfo;
-class CChrCollection;
-class CFntCollection;
-class cfnt;
 
-// Shared objects and small procedures of a model tool. The font engine's objects (code table, current font,
-// font definition and set) and the language service join this module as they are built.
+// Shared objects and small procedures of a model tool. The font engine's own objects (current font, font
+// definition and set) are declared in modeltool/fonts/FontObjects.h, under this namespace.
 namespace MyCommon {
 // The chosen character range: its name, the text shown for it, and its code (71 to 75 for the fixed ranges,
 // 235 for a choice made in the character picker).
@@ -26,16 +23,9 @@ extern QString FirmwareFolder;
 // below zero from 8000 hex on); 224 entries, or 96 for the ASCII choice.
 extern QList<int32_t> CodeTable;
 
-// The program-wide objects, each made on first use and released when the main window unloads
-// (each is defined beside its class).
-CInfo& AppInfo();          // the language service
-cfnt& CurFont();           // the current font
-CChrCollection& CurFontDef(); // the definition being composed
-CFntCollection& CurFontSet(); // the font set
+// The language service, made on first use and released when the main window unloads.
+CInfo& AppInfo();
 void ReleaseAppInfo();
-void ReleaseCurFont();
-void ReleaseCurFontDef();
-void ReleaseCurFontSet();
 
 // Fills a face-name field of a font description: every byte set to 0, then the face name's 8-bit codes from the
 // first byte on. At most size - 1 characters are copied, so the field always ends in a NUL (31 characters for

@@ -1,6 +1,6 @@
-#include "modeltool/MyCommonRegistry.h"
+#include "modeltool/common/MyCommonRegistry.h"
 
-#include "platform/Cp1252.h"
+#include "platform/base/Cp1252.h"
 
 namespace MyCommon {
 

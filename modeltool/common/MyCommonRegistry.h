@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Registry.h"
-#include "platform/Variant.h"
+#include "platform/base/Variant.h"
+#include "platform/registry/Registry.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "modeltool/PortFlags.h"
+#include "modeltool/common/PortFlags.h"
 
-#include "platform/ComError.h"
+#include "platform/base/ComError.h"
 
 #include <algorithm>
 

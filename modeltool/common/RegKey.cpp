@@ -1,8 +1,8 @@
-#include "modeltool/RegKey.h"
+#include "modeltool/common/RegKey.h"
 
-#include "modeltool/ModelParams.h"
-#include "modeltool/MyCommonRegistry.h"
-#include "platform/Cp1252.h"
+#include "modeltool/common/ModelParams.h"
+#include "modeltool/common/MyCommonRegistry.h"
+#include "platform/base/Cp1252.h"
 
 #include <QDir>
 #include <QFile>

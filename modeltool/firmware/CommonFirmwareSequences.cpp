@@ -1,8 +1,8 @@
-#include "modeltool/CommonFirmwareSequences.h"
+#include "modeltool/firmware/CommonFirmwareSequences.h"
 
-#include "modeltool/FirmwareImages.h"
-#include "modeltool/FirmwareRecord.h"
-#include "modeltool/FirmwareSteps.h"
+#include "modeltool/firmware/FirmwareImages.h"
+#include "modeltool/firmware/FirmwareRecord.h"
+#include "modeltool/firmware/FirmwareSteps.h"
 
 using Token = FirmwareSteps::Token;
 

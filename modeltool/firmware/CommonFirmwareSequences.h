@@ -1,6 +1,6 @@
 #pragma once
 
-#include "modeltool/FirmwareProcedures.h"
+#include "modeltool/firmware/FirmwareProcedures.h"
 
 // The firmware sequences that a model uses unless its parameters name its own: a memory cartridge gets the
 // card, board and boot images; the printer itself gets the board and boot images through its boot loader.

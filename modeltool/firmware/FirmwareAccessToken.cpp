@@ -1,7 +1,7 @@
-#include "modeltool/FirmwareAccessToken.h"
+#include "modeltool/firmware/FirmwareAccessToken.h"
 
-#include "platform/Cp1252.h"
-#include "platform/Registry.h"
+#include "platform/base/Cp1252.h"
+#include "platform/registry/Registry.h"
 
 #include <QtGlobal>
 #include <algorithm>

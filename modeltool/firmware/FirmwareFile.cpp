@@ -1,11 +1,11 @@
-#include "modeltool/FirmwareFile.h"
+#include "modeltool/firmware/FirmwareFile.h"
 
-#include "modeltool/CInfo.h"
-#include "modeltool/Globals.h"
-#include "modeltool/MyCommon.h"
-#include "platform/ComError.h"
-#include "platform/ExtractionFolder.h"
-#include "platform/MessageBoxService.h"
+#include "modeltool/common/CInfo.h"
+#include "modeltool/common/Globals.h"
+#include "modeltool/common/MyCommon.h"
+#include "platform/base/ComError.h"
+#include "platform/packages/ExtractionFolder.h"
+#include "platform/system/MessageBoxService.h"
 
 #include <QFile>
 #include <QFileInfo>

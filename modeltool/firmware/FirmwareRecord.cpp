@@ -1,8 +1,8 @@
-#include "modeltool/FirmwareRecord.h"
+#include "modeltool/firmware/FirmwareRecord.h"
 
-#include "modeltool/MyCommon.h"
-#include "platform/ComError.h"
-#include "platform/Cp1252.h"
+#include "modeltool/common/MyCommon.h"
+#include "platform/base/ComError.h"
+#include "platform/base/Cp1252.h"
 
 namespace {
 const QString cr = QStringLiteral("\r");

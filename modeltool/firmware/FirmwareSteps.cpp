@@ -1,9 +1,9 @@
-#include "modeltool/FirmwareSteps.h"
+#include "modeltool/firmware/FirmwareSteps.h"
 
-#include "modeltool/FirmwareLink.h"
-#include "modeltool/FirmwareRecord.h"
-#include "modeltool/Globals.h"
-#include "platform/EventPump.h"
+#include "modeltool/common/Globals.h"
+#include "modeltool/firmware/FirmwareLink.h"
+#include "modeltool/firmware/FirmwareRecord.h"
+#include "platform/system/EventPump.h"
 
 #include <QtGlobal>
 

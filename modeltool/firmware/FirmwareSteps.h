@@ -1,6 +1,6 @@
 #pragma once
 
-#include "modeltool/FirmwareImages.h"
+#include "modeltool/firmware/FirmwareImages.h"
 
 #include <QByteArray>
 #include <QString>

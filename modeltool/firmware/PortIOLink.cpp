@@ -1,4 +1,4 @@
-#include "modeltool/PortIOLink.h"
+#include "modeltool/firmware/PortIOLink.h"
 
 int32_t PortIOLink::open(const QString& portText, int32_t readTimeoutMs)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "modeltool/FirmwareLink.h"
-#include "modeltool/TPortIO.h"
+#include "modeltool/firmware/FirmwareLink.h"
+#include "modeltool/link/TPortIO.h"
 
 // The firmware link of the program: a port object of its own, opened and closed around each sequence.
 class PortIOLink : public FirmwareLink {

@@ -1,9 +1,9 @@
-#include "modeltool/TFirmwareDownloader.h"
+#include "modeltool/firmware/TFirmwareDownloader.h"
 
-#include "modeltool/FirmwareAccessToken.h"
-#include "modeltool/ModelParams.h"
-#include "modeltool/PortIOLink.h"
-#include "platform/ComError.h"
+#include "modeltool/common/ModelParams.h"
+#include "modeltool/firmware/FirmwareAccessToken.h"
+#include "modeltool/firmware/PortIOLink.h"
+#include "platform/base/ComError.h"
 
 #include <algorithm>
 #include <limits>
@@ -68,7 +68,7 @@ void TFirmwareDownloader::DownloadViaBootloader(const QString& portText, const Q
 
 int32_t TFirmwareDownloader::Download(Target target, const QString& portText, const FirmwareImages& images)
 {
-    const FirmwareProcedures& procedures = ModelParams::current().firmware;
+    const FirmwareProcedures& procedures = FirmwareProcedures::current();
     const FirmwareSequence sequence = target == Target::Cartridge ? procedures.toCartridge : procedures.viaBootloader;
     // A second sequence started from an event handler of the first would share its port.
     if (!sequence || running_)

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "modeltool/FirmwareImages.h"
-#include "modeltool/FirmwareLink.h"
-#include "modeltool/FirmwareProcedures.h"
-#include "modeltool/FirmwareSteps.h"
+#include "modeltool/firmware/FirmwareImages.h"
+#include "modeltool/firmware/FirmwareLink.h"
+#include "modeltool/firmware/FirmwareProcedures.h"
+#include "modeltool/firmware/FirmwareSteps.h"
 
 #include <QByteArray>
 #include <QString>
@@ -14,7 +14,7 @@
 // Writes the images of an unpacked firmware package to the printer: into a memory cartridge, or into the
 // printer's flash through its boot loader. Each sequence opens the port once, writes a record in front of every
 // image, waits between the steps and closes the port; nothing is read back, so success means every write
-// succeeded. The sequences are the model's (ModelParams::firmware); the page that runs them polls
+// succeeded. The sequences are the model's (FirmwareProcedures::current(), installed by the model's program); the page that runs them polls
 // GetDownloadState from a timer and may call AbortDownload meanwhile.
 // Results are the port object's codes: 0 all written, -1 the port did not open, -2 a write failed or timed out,
 // -3 aborted; always the code of the first step that failed.

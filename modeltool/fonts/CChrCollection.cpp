@@ -1,11 +1,12 @@
-#include "modeltool/LineInput.h"
-#include "modeltool/CChrCollection.h"
-#include "modeltool/CodePages.h"
+#include "modeltool/common/LineInput.h"
+#include "modeltool/fonts/CChrCollection.h"
+#include "modeltool/fonts/CodePages.h"
+#include "modeltool/fonts/FontObjects.h"
 
-#include "platform/ComError.h"
-#include "platform/Cp1252.h"
-#include "platform/SystemLocale.h"
-#include "platform/Variant.h"
+#include "platform/base/ComError.h"
+#include "platform/base/Cp1252.h"
+#include "platform/base/Variant.h"
+#include "platform/system/SystemLocale.h"
 
 #include <QFile>
 #include <QIODevice>
@@ -13,6 +14,7 @@
 #include <QStringList>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 namespace {
 constexpr int32_t PathFileAccessError = 75;
@@ -240,3 +242,22 @@ void CChrCollection::WriteXML(const QString& sPathName) const
     if (file.write(bytes) != bytes.size())
         throw ComError::standard(PathFileAccessError);
 }
+
+namespace MyCommon {
+namespace {
+std::unique_ptr<CChrCollection>& fontDefSlot()
+{
+    static std::unique_ptr<CChrCollection> def;
+    return def;
+}
+} // namespace
+
+CChrCollection& CurFontDef()
+{
+    if (!fontDefSlot())
+        fontDefSlot() = std::make_unique<CChrCollection>();
+    return *fontDefSlot();
+}
+
+void ReleaseCurFontDef() { fontDefSlot().reset(); }
+} // namespace MyCommon

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "modeltool/CPoint.h"
-#include "platform/Collection.h"
+#include "modeltool/fonts/CPoint.h"
+#include "platform/base/Collection.h"
 
 #include <QList>
 #include <QString>

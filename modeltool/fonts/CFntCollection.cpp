@@ -1,12 +1,13 @@
-#include "modeltool/LineInput.h"
-#include "modeltool/CFntCollection.h"
+#include "modeltool/common/LineInput.h"
+#include "modeltool/fonts/CFntCollection.h"
 
-#include "modeltool/CInfo.h"
-#include "modeltool/Globals.h"
-#include "modeltool/MyCommon.h"
-#include "platform/ComError.h"
-#include "platform/Cp1252.h"
-#include "platform/MessageBoxService.h"
+#include "modeltool/common/CInfo.h"
+#include "modeltool/common/Globals.h"
+#include "modeltool/common/MyCommon.h"
+#include "modeltool/fonts/FontObjects.h"
+#include "platform/base/ComError.h"
+#include "platform/base/Cp1252.h"
+#include "platform/system/MessageBoxService.h"
 
 #include <QBuffer>
 #include <QFile>

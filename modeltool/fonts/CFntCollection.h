@@ -1,7 +1,7 @@
 #pragma once
 
-#include "modeltool/CChrCollection.h"
-#include "platform/Collection.h"
+#include "modeltool/fonts/CChrCollection.h"
+#include "platform/base/Collection.h"
 
 #include <QString>
 #include <cstdint>

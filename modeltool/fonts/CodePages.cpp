@@ -1,7 +1,7 @@
-#include "modeltool/CodePages.h"
+#include "modeltool/fonts/CodePages.h"
 
-#include "modeltool/CChrCollection.h"
-#include "platform/ComError.h"
+#include "modeltool/fonts/CChrCollection.h"
+#include "platform/base/ComError.h"
 
 #include <QStringView>
 
@@ -12,7 +12,7 @@ struct Table {
 };
 
 constexpr Table Tables[] = {
-#include "modeltool/CodePageTexts.inc"
+#include "modeltool/fonts/CodePageTexts.inc"
 };
 
 const Table* findTable(int32_t codePage)

@@ -1,9 +1,9 @@
-#include "modeltool/TFontDownloader.h"
+#include "modeltool/fonts/TFontDownloader.h"
 
-#include "modeltool/CodePages.h"
-#include "platform/ComError.h"
-#include "platform/DotWords.h"
-#include "platform/RasterFont.h"
+#include "modeltool/fonts/CodePages.h"
+#include "platform/base/ComError.h"
+#include "platform/raster/DotWords.h"
+#include "platform/raster/RasterFont.h"
 
 #include <QtGlobal>
 #include <algorithm>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "modeltool/TPortIO.h"
-#include "platform/LogFont.h"
-#include "platform/RasterSurface.h"
+#include "modeltool/link/TPortIO.h"
+#include "platform/raster/LogFont.h"
+#include "platform/raster/RasterSurface.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,11 +1,12 @@
-#include "modeltool/cfnt.h"
+#include "modeltool/fonts/cfnt.h"
 
-#include "modeltool/Ctl.h"
-#include "modeltool/MyCommon.h"
-#include "modeltool/TFontDownloader.h"
-#include "platform/ComError.h"
-#include "platform/FontCatalog.h"
-#include "platform/RasterFont.h"
+#include "modeltool/common/MyCommon.h"
+#include "modeltool/common/QuietList.h"
+#include "modeltool/fonts/FontObjects.h"
+#include "modeltool/fonts/TFontDownloader.h"
+#include "platform/base/ComError.h"
+#include "platform/raster/FontCatalog.h"
+#include "platform/raster/RasterFont.h"
 
 #include <QComboBox>
 #include <QGuiApplication>
@@ -244,8 +245,7 @@ void cfnt::FillListWithFonts(QComboBox* list)
     const auto catalog = FontCatalog::current();
     const QStringList families = catalog ? catalog->trueTypeFamilies() : QStringList();
     LogFont_.charSet = DEFAULT_CHARSET;
-    for (const QString& family : families)
-        Ctl::addItem(list, family);
+    QuietList::append(list, families);
 }
 
 namespace MyCommon {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/LogFont.h"
+#include "platform/raster/LogFont.h"
 
 #include <QFont>
 #include <QString>

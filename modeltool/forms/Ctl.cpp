@@ -1,7 +1,7 @@
-#include "modeltool/Ctl.h"
+#include "modeltool/forms/Ctl.h"
 
-#include "modeltool/CtlHooks.h"
-#include "platform/ComError.h"
+#include "modeltool/forms/CtlHooks.h"
+#include "platform/base/ComError.h"
 
 #include <QCheckBox>
 #include <QComboBox>

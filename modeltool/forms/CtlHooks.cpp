@@ -1,7 +1,7 @@
-#include "modeltool/CtlHooks.h"
+#include "modeltool/forms/CtlHooks.h"
 
-#include "modeltool/Ctl.h"
-#include "platform/ComError.h"
+#include "modeltool/forms/Ctl.h"
+#include "platform/base/ComError.h"
 
 #include <QCoreApplication>
 #include <QFocusEvent>

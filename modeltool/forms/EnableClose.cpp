@@ -1,4 +1,4 @@
-#include "modeltool/EnableClose.h"
+#include "modeltool/forms/EnableClose.h"
 
 #include <QCloseEvent>
 #include <QThread>

@@ -1,8 +1,8 @@
-#include "modeltool/ErrorBox.h"
+#include "modeltool/forms/ErrorBox.h"
 
-#include "modeltool/Globals.h"
-#include "platform/ComError.h"
-#include "platform/MessageBoxService.h"
+#include "modeltool/common/Globals.h"
+#include "platform/base/ComError.h"
+#include "platform/system/MessageBoxService.h"
 
 QString ErrorBox::Text(const ComError& error, int blanks)
 {

@@ -1,13 +1,13 @@
-#include "modeltool/TPortIO.h"
+#include "modeltool/link/TPortIO.h"
 
-#include "modeltool/CInfo.h"
-#include "modeltool/Globals.h"
-#include "modeltool/ModelParams.h"
-#include "modeltool/MyCommon.h"
-#include "platform/ComError.h"
-#include "platform/EventPump.h"
-#include "platform/MessageBoxService.h"
-#include "platform/PortMap.h"
+#include "modeltool/common/CInfo.h"
+#include "modeltool/common/Globals.h"
+#include "modeltool/common/ModelParams.h"
+#include "modeltool/common/MyCommon.h"
+#include "platform/base/ComError.h"
+#include "platform/devices/PortMap.h"
+#include "platform/system/EventPump.h"
+#include "platform/system/MessageBoxService.h"
 
 #include <QtGlobal>
 #include <span>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/PortDevice.h"
+#include "platform/devices/PortDevice.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "modeltool/RegKey.h"
+#include "modeltool/common/RegKey.h"
 
 #include <QList>
 #include <QPointer>

@@ -1,10 +1,10 @@
-#include "modeltool/HelpViewer.h"
+#include "modeltool/window/HelpViewer.h"
 
-#include "modeltool/CInfo.h"
-#include "modeltool/ModelParams.h"
-#include "modeltool/MyCommon.h"
-#include "platform/MessageBoxService.h"
-#include "platform/ProcessStarter.h"
+#include "modeltool/common/CInfo.h"
+#include "modeltool/common/ModelParams.h"
+#include "modeltool/common/MyCommon.h"
+#include "platform/system/MessageBoxService.h"
+#include "platform/system/ProcessStarter.h"
 
 #include <QDir>
 #include <QFileInfo>

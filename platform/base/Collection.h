@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/ComError.h"
-#include "platform/Variant.h"
+#include "platform/base/ComError.h"
+#include "platform/base/Variant.h"
 
 #include <QHash>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "platform/ComError.h"
+#include "platform/base/ComError.h"
 
 ComError::ComError(int32_t number, QString source, QString description)
     : number_(number), source_(std::move(source)), description_(std::move(description)),

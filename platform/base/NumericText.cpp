@@ -1,7 +1,6 @@
-#include "platform/NumericText.h"
+#include "platform/base/NumericText.h"
 
-#include "platform/ComError.h"
-#include "platform/SystemLocale.h"
+#include "platform/base/ComError.h"
 
 #include <clocale>
 #include <cmath>
@@ -148,12 +147,6 @@ bool IsNumeric(const QString& text, QChar decimalSeparator, QChar groupSeparator
     if (i != end)
         return false;
     return std::isfinite(readCNumber(number));
-}
-
-bool IsNumeric(const QString& text)
-{
-    const SystemLocale::Info locale = SystemLocale::current();
-    return IsNumeric(text, locale.decimalSeparator, locale.groupSeparator);
 }
 
 double Val(const QString& text)

@@ -19,7 +19,5 @@
 // the overflow error 6.
 namespace NumericText {
 bool IsNumeric(const QString& text, QChar decimalSeparator, QChar groupSeparator);
-// With the separators of the current SystemLocale.
-bool IsNumeric(const QString& text);
 double Val(const QString& text);
 } // namespace NumericText

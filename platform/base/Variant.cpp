@@ -1,6 +1,6 @@
-#include "platform/Variant.h"
+#include "platform/base/Variant.h"
 
-#include "platform/ComError.h"
+#include "platform/base/ComError.h"
 
 #include <charconv>
 #include <cmath>

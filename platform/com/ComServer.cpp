@@ -1,8 +1,8 @@
-#include "platform/ComServer.h"
+#include "platform/com/ComServer.h"
 
-#include "platform/ClassFactory.h"
-#include "platform/ComError.h"
-#include "platform/Registry.h"
+#include "platform/base/ComError.h"
+#include "platform/com/ClassFactory.h"
+#include "platform/registry/Registry.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ComObject.h"
+#include "platform/com/ComObject.h"
 
 #include <QString>
 #include <QUuid>

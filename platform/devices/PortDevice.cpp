@@ -1,6 +1,6 @@
-#include "platform/PortDevice.h"
+#include "platform/devices/PortDevice.h"
 
-#include "platform/Clock.h"
+#include "platform/system/Clock.h"
 
 #include <QFile>
 #include <QRandomGenerator>

@@ -1,7 +1,7 @@
-#include "platform/PortMap.h"
+#include "platform/devices/PortMap.h"
 
-#include "platform/Registry.h"
-#include "platform/UsbSerialAdapters.h"
+#include "platform/devices/UsbSerialAdapters.h"
+#include "platform/registry/Registry.h"
 
 #include <QFile>
 #include <QRegularExpression>

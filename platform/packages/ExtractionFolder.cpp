@@ -1,6 +1,6 @@
-#include "platform/ExtractionFolder.h"
+#include "platform/packages/ExtractionFolder.h"
 
-#include "platform/ComError.h"
+#include "platform/base/ComError.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "platform/Unzip.h"
+#include "platform/packages/Unzip.h"
 
 #include <QFile>
 #include <QRandomGenerator>

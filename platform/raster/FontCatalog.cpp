@@ -1,6 +1,6 @@
-#include "platform/FontCatalog.h"
+#include "platform/raster/FontCatalog.h"
 
-#include "platform/Cp1252.h"
+#include "platform/base/Cp1252.h"
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>

@@ -1,6 +1,6 @@
-#include "platform/LogFont.h"
+#include "platform/raster/LogFont.h"
 
-#include "platform/Cp1252.h"
+#include "platform/base/Cp1252.h"
 
 #include <algorithm>
 

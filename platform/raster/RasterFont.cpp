@@ -1,6 +1,6 @@
-#include "platform/RasterFont.h"
+#include "platform/raster/RasterFont.h"
 
-#include "platform/RasterSurface.h"
+#include "platform/raster/RasterSurface.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/FontCatalog.h"
-#include "platform/LogFont.h"
+#include "platform/raster/FontCatalog.h"
+#include "platform/raster/LogFont.h"
 
 #include <QSize>
 #include <QString>

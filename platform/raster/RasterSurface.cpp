@@ -1,7 +1,7 @@
-#include "platform/RasterSurface.h"
+#include "platform/raster/RasterSurface.h"
 
-#include "platform/DotWords.h"
-#include "platform/RasterFont.h"
+#include "platform/raster/DotWords.h"
+#include "platform/raster/RasterFont.h"
 
 #include <algorithm>
 #include <bit>

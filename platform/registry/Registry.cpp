@@ -1,6 +1,6 @@
-#include "platform/Registry.h"
+#include "platform/registry/Registry.h"
 
-#include "platform/Cp1252.h"
+#include "platform/base/Cp1252.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/RegistryOverlay.h"
+#include "platform/registry/RegistryOverlay.h"
 
 #include <QByteArray>
 #include <QString>

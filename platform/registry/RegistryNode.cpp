@@ -1,4 +1,4 @@
-#include "platform/RegistryNode.h"
+#include "platform/registry/RegistryNode.h"
 
 #include <algorithm>
 

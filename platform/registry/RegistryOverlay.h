@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/RegistryNode.h"
+#include "platform/registry/RegistryNode.h"
 
 // A read-only key tree that the registry store shows at a fixed place, made afresh from another source each time
 // it is read (the USB-serial adapters the system sees, for example).

@@ -1,4 +1,4 @@
-#include "platform/EventPump.h"
+#include "platform/system/EventPump.h"
 
 #include <QCoreApplication>
 #include <chrono>

@@ -1,4 +1,4 @@
-#include "platform/MessageBoxService.h"
+#include "platform/system/MessageBoxService.h"
 
 #include <QDebug>
 

@@ -1,4 +1,4 @@
-#include "platform/ProcessStarter.h"
+#include "platform/system/ProcessStarter.h"
 
 #include <QProcess>
 

@@ -1,4 +1,6 @@
-#include "platform/SystemLocale.h"
+#include "platform/system/SystemLocale.h"
+
+#include "platform/base/NumericText.h"
 
 #include <QLocale>
 #include <cstring>
@@ -206,4 +208,10 @@ QString SystemLocale::nativeLanguageName(int32_t languageId)
         return qt.language() == QLocale::C ? QString() : qt.nativeLanguageName();
     }
     return QString();
+}
+
+bool SystemLocale::isNumeric(const QString& text)
+{
+    const Info locale = current();
+    return NumericText::IsNumeric(text, locale.decimalSeparator, locale.groupSeparator);
 }

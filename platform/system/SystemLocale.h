@@ -22,6 +22,8 @@ public:
     // The override when one is set, else the environment's locale.
     static Info current();
     static QChar decimalSeparator() { return current().decimalSeparator; }
+    // Does the text read as a number with the current separators (NumericText::IsNumeric)?
+    static bool isNumeric(const QString& text);
     static void setOverride(std::optional<Info> info);
 
     // The answers for explicit locale names ("de_DE.UTF-8", "sv_SE", "C"): messages gives the language, numeric

@@ -1,6 +1,6 @@
-#include "platform/TempFolder.h"
+#include "platform/system/TempFolder.h"
 
-#include "platform/ComError.h"
+#include "platform/base/ComError.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -3,7 +3,7 @@
 // "#" starts a comment line. The file is written in the document text format, one element per language and
 // one element per text id, as the tools read it.
 #include "Trelmo/Doc.h"
-#include "platform/Cp1252.h"
+#include "platform/base/Cp1252.h"
 
 #include <QFile>
 #include <QSaveFile>

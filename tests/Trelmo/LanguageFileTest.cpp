@@ -1,7 +1,7 @@
 // A model tool's language file: a root, one element per language, one element per decimal text id holding the
 // quoted text. Read from the file's 8-bit bytes and searched by path, as the language service does.
 #include "Trelmo/Doc.h"
-#include "platform/Cp1252.h"
+#include "platform/base/Cp1252.h"
 
 #include "support/ErrorCapture.h"
 

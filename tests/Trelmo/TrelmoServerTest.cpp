@@ -1,9 +1,9 @@
 #include "Trelmo/CStringBuilder.h"
 #include "Trelmo/Doc.h"
-#include "platform/ClassFactory.h"
-#include "platform/ComError.h"
-#include "platform/ComServer.h"
-#include "platform/Registry.h"
+#include "platform/base/ComError.h"
+#include "platform/com/ClassFactory.h"
+#include "platform/com/ComServer.h"
+#include "platform/registry/Registry.h"
 #include "support/FakeSysfs.h"
 #include "support/TestEnv.h"
 

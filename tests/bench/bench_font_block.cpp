@@ -2,9 +2,9 @@
 // 255) at 24, 64 and 200 dots, upright and turned, beside a plain FreeType loop that renders the same glyphs
 // bi-level at the same size with the same hinting. Each build sets its fonts up anew, so every glyph is loaded,
 // hinted and rendered once per build, as it is in the loop.
-#include "modeltool/CodePages.h"
-#include "modeltool/TFontDownloader.h"
-#include "platform/FontCatalog.h"
+#include "modeltool/fonts/CodePages.h"
+#include "modeltool/fonts/TFontDownloader.h"
+#include "platform/raster/FontCatalog.h"
 #include "support/TestFonts.h"
 
 #include <benchmark/benchmark.h>

@@ -1,9 +1,9 @@
 // Time to write one 512-byte block through the port layer, to set beside the 10 ms pause the port object makes
 // after each block: 1 MB to a pseudo-terminal drained by the simulated printer, and 1 MB to a print file.
-#include "modeltool/ModelParams.h"
-#include "modeltool/TPortIO.h"
-#include "platform/PortDevice.h"
-#include "platform/PortMap.h"
+#include "modeltool/common/ModelParams.h"
+#include "modeltool/link/TPortIO.h"
+#include "platform/devices/PortDevice.h"
+#include "platform/devices/PortMap.h"
 
 #include "support/FakeSysfs.h"
 #include "support/SimulatedPrinter.h"

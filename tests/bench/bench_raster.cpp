@@ -1,9 +1,9 @@
 // Glyph rasterising: the 224 characters U+0020..U+00FF drawn one at a time into the 2048 x 480 surface and read
 // back as whole rows (what the font engine does per glyph), beside a plain FreeType loop that renders the same
 // glyphs bi-level.
-#include "platform/LogFont.h"
-#include "platform/RasterFont.h"
-#include "platform/RasterSurface.h"
+#include "platform/raster/LogFont.h"
+#include "platform/raster/RasterFont.h"
+#include "platform/raster/RasterSurface.h"
 #include "support/TestFonts.h"
 
 #include <benchmark/benchmark.h>

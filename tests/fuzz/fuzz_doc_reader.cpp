@@ -1,8 +1,8 @@
 // The document reader on arbitrary bytes: it may refuse the text with its library error, never crash, hang or
 // touch memory it does not own; whatever it read must be writable.
 #include "Trelmo/Doc.h"
-#include "platform/ComError.h"
-#include "platform/Cp1252.h"
+#include "platform/base/ComError.h"
+#include "platform/base/Cp1252.h"
 
 #include <QByteArray>
 #include <cstddef>

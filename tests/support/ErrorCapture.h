@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ComError.h"
+#include "platform/base/ComError.h"
 
 #include <QString>
 #include <cstdint>

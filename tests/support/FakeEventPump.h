@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/EventPump.h"
+#include "platform/system/EventPump.h"
 
 #include <functional>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/MessageBoxService.h"
+#include "platform/system/MessageBoxService.h"
 
 #include <QString>
 #include <deque>

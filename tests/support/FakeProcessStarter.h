@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ProcessStarter.h"
+#include "platform/system/ProcessStarter.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 #include "support/FakeSysfs.h"
 
-#include "platform/Registry.h"
-#include "platform/UsbSerialAdapters.h"
+#include "platform/devices/UsbSerialAdapters.h"
+#include "platform/registry/Registry.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "support/ScriptedFirmwareLink.h"
 
-#include "platform/Clock.h"
-#include "platform/ComError.h"
-#include "platform/Cp1252.h"
+#include "platform/base/ComError.h"
+#include "platform/base/Cp1252.h"
+#include "platform/system/Clock.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "modeltool/FirmwareLink.h"
+#include "modeltool/firmware/FirmwareLink.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/FontCatalog.h"
+#include "platform/raster/FontCatalog.h"
 
 #include <QStringList>
 #include <QTemporaryDir>

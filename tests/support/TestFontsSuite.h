@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/FontCatalog.h"
+#include "platform/raster/FontCatalog.h"
 #include "support/TestFonts.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "support/TestLanguageFile.h"
 
 #include "Trelmo/Doc.h"
-#include "platform/Cp1252.h"
+#include "platform/base/Cp1252.h"
 
 #include <QFile>
 

@@ -1,5 +1,5 @@
 // Registers (or with -u unregisters) a component library in the registry store, as an installer does.
-#include "platform/ClassFactory.h"
+#include "platform/com/ClassFactory.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,12 +1,12 @@
-#include "modeltool/CInfo.h"
-#include "modeltool/Globals.h"
-#include "platform/ComError.h"
-#include "platform/Cp1252.h"
-#include "platform/SystemLocale.h"
+#include "modeltool/common/CInfo.h"
+#include "modeltool/common/Globals.h"
+#include "platform/base/ComError.h"
+#include "platform/base/Cp1252.h"
+#include "platform/system/SystemLocale.h"
+#include "support/ErrorOf.h"
 #include "support/FakeMessageBox.h"
 #include "support/RegisteredLibrary.h"
 #include "support/TestApplication.h"
-#include "support/ErrorOf.h"
 
 #include <QComboBox>
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "modeltool/Globals.h"
-#include "platform/ComError.h"
+#include "modeltool/common/Globals.h"
+#include "platform/base/ComError.h"
 #include "support/FakeClock.h"
 #include "support/FakeEventPump.h"
 #include "support/TestApplication.h"

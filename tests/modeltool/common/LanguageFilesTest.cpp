@@ -1,4 +1,4 @@
-#include "modeltool/CInfo.h"
+#include "modeltool/common/CInfo.h"
 #include "support/RegisteredLibrary.h"
 #include "support/TestApplication.h"
 #include "support/TestEnv.h"

@@ -1,5 +1,5 @@
-#include "modeltool/MyCommon.h"
-#include "platform/ComError.h"
+#include "modeltool/common/MyCommon.h"
+#include "platform/base/ComError.h"
 
 #include <array>
 #include <functional>

@@ -1,8 +1,8 @@
 #include "RM3/RM3Params.h"
-#include "modeltool/ModelParams.h"
-#include "modeltool/MyCommonRegistry.h"
-#include "modeltool/RegKey.h"
-#include "platform/UsbSerialAdapters.h"
+#include "modeltool/common/ModelParams.h"
+#include "modeltool/common/MyCommonRegistry.h"
+#include "modeltool/common/RegKey.h"
+#include "platform/devices/UsbSerialAdapters.h"
 #include "support/FakeSysfs.h"
 
 #include <QDir>

@@ -1,19 +1,21 @@
-#include "modeltool/TFirmwareDownloader.h"
+#include "modeltool/firmware/TFirmwareDownloader.h"
 
-#include "modeltool/CInfo.h"
-#include "modeltool/FirmwareAccessToken.h"
-#include "modeltool/FirmwareFile.h"
-#include "modeltool/FirmwareRecord.h"
-#include "modeltool/Globals.h"
-#include "modeltool/ModelParams.h"
-#include "modeltool/MyCommon.h"
-#include "modeltool/TPortIO.h"
-#include "platform/ComError.h"
-#include "platform/ExtractionFolder.h"
-#include "platform/PortMap.h"
-#include "platform/Registry.h"
-#include "platform/TempFolder.h"
-#include "platform/Unzip.h"
+#include "modeltool/common/CInfo.h"
+#include "modeltool/common/Globals.h"
+#include "modeltool/common/ModelParams.h"
+#include "modeltool/common/MyCommon.h"
+#include "modeltool/firmware/CommonFirmwareSequences.h"
+#include "modeltool/firmware/FirmwareAccessToken.h"
+#include "modeltool/firmware/FirmwareFile.h"
+#include "modeltool/firmware/FirmwareRecord.h"
+#include "modeltool/link/TPortIO.h"
+#include "platform/base/ComError.h"
+#include "platform/devices/PortMap.h"
+#include "platform/packages/ExtractionFolder.h"
+#include "platform/packages/Unzip.h"
+#include "platform/registry/Registry.h"
+#include "platform/system/TempFolder.h"
+#include "support/ErrorOf.h"
 #include "support/FakeClock.h"
 #include "support/FakeEventPump.h"
 #include "support/FakeMessageBox.h"
@@ -24,7 +26,6 @@
 #include "support/SteppingClock.h"
 #include "support/TestEnv.h"
 #include "support/ZipPackage.h"
-#include "support/ErrorOf.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -69,6 +70,7 @@ protected:
     void SetUp() override
     {
         ModelParams::install(ModelParams{});
+        FirmwareProcedures::install(CommonFirmwareSequences::procedures());
         ASSERT_TRUE(Registry::writeString(HKEY_LOCAL_MACHINE, FirmwareAccessToken::SettingKey,
                                           FirmwareAccessToken::SettingValue, QString::fromLatin1(testToken)));
     }
@@ -424,9 +426,9 @@ TEST_F(TFirmwareDownloaderTest, OnlyOneSequenceAtATimeAndOnlyTheModelsOwn)
     EXPECT_EQ(link->count(Event::Open), 1);
     pump.onPump = nullptr;
 
-    ModelParams withoutCartridge;
-    withoutCartridge.firmware.toCartridge = nullptr;
-    ModelParams::install(withoutCartridge);
+    FirmwareProcedures withoutCartridge = CommonFirmwareSequences::procedures();
+    withoutCartridge.toCartridge = nullptr;
+    FirmwareProcedures::install(withoutCartridge);
     EXPECT_EQ(errorOf([&] { cartridge(*d, QStringLiteral("COM1:"), QByteArray(), QByteArray(), QByteArray()); }), 1);
     EXPECT_EQ(link->count(Event::Open), 1);
 }

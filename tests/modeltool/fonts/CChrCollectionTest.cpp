@@ -1,6 +1,6 @@
-#include "modeltool/CChrCollection.h"
-#include "platform/ComError.h"
-#include "platform/SystemLocale.h"
+#include "modeltool/fonts/CChrCollection.h"
+#include "platform/base/ComError.h"
+#include "platform/system/SystemLocale.h"
 #include "support/ErrorOf.h"
 
 #include <gtest/gtest.h>

@@ -1,14 +1,15 @@
-#include "modeltool/CFntCollection.h"
-#include "modeltool/CInfo.h"
-#include "modeltool/Globals.h"
-#include "modeltool/MyCommon.h"
-#include "platform/ComError.h"
-#include "platform/Cp1252.h"
-#include "platform/SystemLocale.h"
+#include "modeltool/common/CInfo.h"
+#include "modeltool/common/Globals.h"
+#include "modeltool/common/MyCommon.h"
+#include "modeltool/fonts/CFntCollection.h"
+#include "modeltool/fonts/FontObjects.h"
+#include "platform/base/ComError.h"
+#include "platform/base/Cp1252.h"
+#include "platform/system/SystemLocale.h"
+#include "support/ErrorOf.h"
 #include "support/FakeMessageBox.h"
 #include "support/RegisteredLibrary.h"
 #include "support/TestApplication.h"
-#include "support/ErrorOf.h"
 
 #include <QDir>
 #include <QFile>

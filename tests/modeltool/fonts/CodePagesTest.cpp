@@ -1,6 +1,6 @@
-#include "modeltool/CodePages.h"
-#include "modeltool/CChrCollection.h"
-#include "platform/ComError.h"
+#include "modeltool/fonts/CChrCollection.h"
+#include "modeltool/fonts/CodePages.h"
+#include "platform/base/ComError.h"
 #include "support/ErrorOf.h"
 
 #include <gtest/gtest.h>

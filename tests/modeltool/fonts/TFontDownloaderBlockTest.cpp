@@ -1,10 +1,10 @@
 // Whole soft-font blocks of a code page, pinned by their hashes: the renderer's fast paths (partial clearing, the
 // bounded scans, the block turn) must give the very bytes the straightforward drawing gave. The hashes were taken
 // from the renderer as first written, with Debian 12's FreeType and fonts-dejavu-core.
-#include "modeltool/CodePages.h"
-#include "modeltool/ModelParams.h"
-#include "modeltool/TFontDownloader.h"
-#include "platform/FontCatalog.h"
+#include "modeltool/common/ModelParams.h"
+#include "modeltool/fonts/CodePages.h"
+#include "modeltool/fonts/TFontDownloader.h"
+#include "platform/raster/FontCatalog.h"
 #include "support/TestFontsSuite.h"
 
 #include <QCryptographicHash>

@@ -1,5 +1,5 @@
-#include "modeltool/Ctl.h"
-#include "platform/ComError.h"
+#include "modeltool/forms/Ctl.h"
+#include "platform/base/ComError.h"
 #include "support/TestApplication.h"
 
 #include <QCheckBox>

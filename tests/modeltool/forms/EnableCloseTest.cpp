@@ -1,4 +1,4 @@
-#include "modeltool/EnableClose.h"
+#include "modeltool/forms/EnableClose.h"
 #include "support/TestApplication.h"
 
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "modeltool/QtMessageBox.h"
+#include "modeltool/forms/QtMessageBox.h"
 #include "support/TestApplication.h"
 
 #include <QApplication>

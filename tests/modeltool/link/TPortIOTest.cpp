@@ -1,14 +1,14 @@
-#include "modeltool/Globals.h"
-#include "modeltool/ModelParams.h"
-#include "modeltool/TPortIO.h"
-#include "platform/ComError.h"
-#include "platform/PortMap.h"
+#include "modeltool/common/Globals.h"
+#include "modeltool/common/ModelParams.h"
+#include "modeltool/link/TPortIO.h"
+#include "platform/base/ComError.h"
+#include "platform/devices/PortMap.h"
+#include "support/ErrorOf.h"
 #include "support/FakeEventPump.h"
 #include "support/FakeMessageBox.h"
 #include "support/FakeSysfs.h"
 #include "support/SimulatedPrinter.h"
 #include "support/SteppingClock.h"
-#include "support/ErrorOf.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,5 +1,5 @@
 #include "MainWindowFixture.h"
-#include "modeltool/HelpViewer.h"
+#include "modeltool/window/HelpViewer.h"
 
 #include <QComboBox>
 #include <QFile>

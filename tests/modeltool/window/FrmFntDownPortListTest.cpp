@@ -1,6 +1,6 @@
 #include "MainWindowFixture.h"
-#include "modeltool/TPortIO.h"
-#include "platform/PortMap.h"
+#include "modeltool/link/TPortIO.h"
+#include "platform/devices/PortMap.h"
 #include "support/SimulatedPrinter.h"
 
 #include <QComboBox>

@@ -1,5 +1,5 @@
 #include "MainWindowFixture.h"
-#include "platform/PortMap.h"
+#include "platform/devices/PortMap.h"
 #include "support/SimulatedPrinter.h"
 
 #include <QComboBox>

@@ -1,7 +1,7 @@
-#include "platform/Collection.h"
-#include "platform/ComError.h"
-#include "platform/Cp1252.h"
-#include "platform/Variant.h"
+#include "platform/base/Collection.h"
+#include "platform/base/ComError.h"
+#include "platform/base/Cp1252.h"
+#include "platform/base/Variant.h"
 #include "support/ErrorOf.h"
 
 #include <gtest/gtest.h>

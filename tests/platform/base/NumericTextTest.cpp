@@ -1,4 +1,4 @@
-#include "platform/NumericText.h"
+#include "platform/base/NumericText.h"
 
 #include "support/ErrorCapture.h"
 

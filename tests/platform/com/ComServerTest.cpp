@@ -1,6 +1,6 @@
-#include "platform/ComError.h"
-#include "platform/ComServer.h"
-#include "platform/Registry.h"
+#include "platform/base/ComError.h"
+#include "platform/com/ComServer.h"
+#include "platform/registry/Registry.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

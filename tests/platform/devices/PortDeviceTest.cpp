@@ -1,4 +1,4 @@
-#include "platform/PortDevice.h"
+#include "platform/devices/PortDevice.h"
 
 #include "support/SimulatedPrinter.h"
 #include "support/SteppingClock.h"

@@ -1,6 +1,6 @@
-#include "platform/PortMap.h"
-#include "platform/Registry.h"
-#include "platform/UsbSerialAdapters.h"
+#include "platform/devices/PortMap.h"
+#include "platform/devices/UsbSerialAdapters.h"
+#include "platform/registry/Registry.h"
 #include "support/FakeSysfs.h"
 
 #include <gtest/gtest.h>

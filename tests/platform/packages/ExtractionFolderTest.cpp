@@ -1,5 +1,5 @@
-#include "platform/ExtractionFolder.h"
-#include "platform/ComError.h"
+#include "platform/base/ComError.h"
+#include "platform/packages/ExtractionFolder.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "platform/Unzip.h"
-#include "platform/ExtractionFolder.h"
+#include "platform/packages/ExtractionFolder.h"
+#include "platform/packages/Unzip.h"
 #include "support/ZipPackage.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
-#include "platform/FontCatalog.h"
-#include "platform/LogFont.h"
-#include "platform/RasterFont.h"
-#include "platform/RasterSurface.h"
+#include "platform/raster/FontCatalog.h"
+#include "platform/raster/LogFont.h"
+#include "platform/raster/RasterFont.h"
+#include "platform/raster/RasterSurface.h"
 #include "support/TestFonts.h"
 
 #include <QFile>

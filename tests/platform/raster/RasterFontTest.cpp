@@ -1,5 +1,5 @@
-#include "platform/RasterFont.h"
-#include "platform/RasterSurface.h"
+#include "platform/raster/RasterFont.h"
+#include "platform/raster/RasterSurface.h"
 #include "support/TestFonts.h"
 
 #include <ft2build.h>

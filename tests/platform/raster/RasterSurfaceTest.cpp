@@ -1,4 +1,4 @@
-#include "platform/RasterSurface.h"
+#include "platform/raster/RasterSurface.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/TempFolder.h"
+#include "platform/system/TempFolder.h"
 #include "support/ScopedEnv.h"
 #include "support/TestApplication.h"
 
