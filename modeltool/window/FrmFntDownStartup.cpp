@@ -1,0 +1,39 @@
+// Start-up and shutdown.
+#include "modeltool/window/FrmFntDown.h"
+
+#include "modeltool/common/CInfo.h"
+#include "modeltool/common/Globals.h"
+#include "modeltool/common/MyCommon.h"
+#include "modeltool/forms/Ctl.h"
+#include "modeltool/forms/ErrorBox.h"
+#include "platform/base/ComError.h"
+
+void FrmFntDown::Form_Load()
+{
+    Ctl::setTab(SSTab1, PageSetup);
+    SetTabStops();
+    // Still to come here: the printer-letter lists, Add Font, the picker and rotation buttons, the font-set buttons
+    // and the USB option.
+    LoadLanguageFile();
+    SelectStartLanguage();
+
+    // A failing step of these is passed over.
+    try {
+        Globals::AppTitle = MyCommon::AppInfo().GetLanguage(1000);
+    } catch (const ComError&) {
+    }
+    // Still to come here: the second-instance check, the preview rectangle, the face and width lists; then, under
+    // the error handler below, the composer's first choices, the font downloader and the code-page filter.
+
+    try {
+        ShowPortErrors = false;
+        FillAllPortLists();
+        // Still to come here: the first memory figures and the output range.
+        SelectCommandLinePort();
+        SetupTabFirstVisit = true;
+    } catch (const ComError& e) {
+        ErrorBox::Show(e);
+        Ctl::setTab(SSTab1, PageFontSelection);
+        ShowPortErrors = true;
+    }
+}
