@@ -10,7 +10,6 @@ const ModelParams& RM3Params()
         p.vidPidFileName = QStringLiteral("VIDPIDRM3.txt");
         p.vidPidDefaults = {QStringLiteral("VID_0B7A+PID_0011")};
         p.languageRegistryKey = QStringLiteral("KestralynR2");
-        p.readsLanguageSetting = true;
         p.portBlockPauseMs = 10;
         return p;
     }();

@@ -1,18 +1,9 @@
-// The RM3 configuration tool.
-#include "RM3/RM3Program.h"
-#include "modeltool/forms/QtMessageBox.h"
+// The RM3 configuration tool: the shared model tool with the RM3 values and the shared main window.
+#include "RM3/RM3Params.h"
 #include "modeltool/window/FrmFntDown.h"
-
-#include <QApplication>
+#include "modeltool/window/ModelTool.h"
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    QtMessageBox messageBoxes;
-    RM3Program::installServices(messageBoxes);
-    const std::unique_ptr<FrmFntDown> window = RM3Program::makeMainWindow(app.arguments().mid(1));
-    window->show();
-    const int result = app.exec();
-    MessageBoxService::setInstance(nullptr);
-    return result;
+    return runModelTool(argc, argv, RM3Params(), [] { return std::make_unique<FrmFntDown>(); });
 }

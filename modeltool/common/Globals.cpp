@@ -21,6 +21,24 @@ PortFlags SpooledLpt;
 PortFlags SpooledCom;
 int16_t OldFirmware = 0;
 
+void Reset()
+{
+    AppTitle.clear();
+    PrinterIdent.clear();
+    UsbEquipped = false;
+    CartridgeMode = false;
+    ExtraMemory = false;
+    CartridgeMemory = false;
+    CartridgeInfo = Variant();
+    NoticeHeldFontPort = 0;
+    NoticeHeldFirmwarePort = 0;
+    PrinterDpi = 0;
+    CurrentPort.clear();
+    SpooledLpt.clear();
+    SpooledCom.clear();
+    OldFirmware = 0;
+}
+
 bool NamesPort(QStringView text, QStringView prefix, int n)
 {
     const QString wanted = prefix.toString() + QString::number(n);

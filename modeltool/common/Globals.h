@@ -36,6 +36,9 @@ extern PortFlags SpooledCom;
 // Not 0 while the printer's firmware is of an older generation than the firmware tab supports.
 extern int16_t OldFirmware;
 
+// Every value above back to its initial one.
+void Reset();
+
 // True when text names port n of the kind given by prefix ("LPT" or "COM"): the prefix followed by exactly the
 // number n, not followed by a further digit, anywhere in text ("USB (COM3:)" names COM3; "LPT12:" does not name
 // LPT1).

@@ -12,8 +12,6 @@ struct ModelParams {
     QString vidPidFileName;      // beside the program: "VIDPIDRM3.txt"
     QStringList vidPidDefaults;  // the list file's lines when it is missing
     QString languageRegistryKey; // below HKEY_CURRENT_USER: "KestralynR2"; the chosen language is written there
-    // True: start-up reads the language back (else the user's language); false: it always starts in English.
-    bool readsLanguageSetting = true;
     int portBlockPauseMs = 10; // pause after each full 512-byte block written
 
     static const ModelParams& current();

@@ -33,6 +33,16 @@ void ReleaseAppInfo() { appInfoSlot().reset(); }
 
 QList<int32_t> CodeTable;
 
+void Reset()
+{
+    RangeName.clear();
+    RangeText.clear();
+    RangeCode = 0;
+    FirmwareFolder.clear();
+    CodeTable.clear();
+    ReleaseAppInfo();
+}
+
 void FaceNameToBytes(std::span<uint8_t> faceName, const QString& name)
 {
     std::fill(faceName.begin(), faceName.end(), uint8_t(0));

@@ -27,6 +27,9 @@ extern QList<int32_t> CodeTable;
 CInfo& AppInfo();
 void ReleaseAppInfo();
 
+// The values above back to their initial ones and the language service released.
+void Reset();
+
 // Fills a face-name field of a font description: every byte set to 0, then the face name's 8-bit codes from the
 // first byte on. At most size - 1 characters are copied, so the field always ends in a NUL (31 characters for
 // the usual 32-byte field).

@@ -434,7 +434,7 @@ double TFontDownloader::GetAverageWidth()
 
 bool TFontDownloader::GetDownloadState(int32_t& CompletionByteCount, int32_t& CompletionPercentage) const
 {
-    const bool idle = PortIO.GetIOState(CompletionByteCount);
+    const bool idle = PortIO_->GetIOState(CompletionByteCount);
     // Before the first block there is nothing to measure progress against.
     CompletionPercentage = BlockLength_ > 0 ? int32_t(int64_t(CompletionByteCount) * 100 / BlockLength_) : 0;
     return idle;
@@ -514,7 +514,7 @@ void TFontDownloader::BuildFontData(uint8_t FontLetter, int32_t CharDir, const Q
         throw ComError::standard(ErrorNumbers::SubscriptOutOfRange, QStringLiteral("TFontDownloader"));
     // A block must not change under a transfer that is sending it.
     int32_t sent = 0;
-    if (!PortIO.GetIOState(sent))
+    if (!PortIO_->GetIOState(sent))
         RaiseFail();
     SetupFont();
     if (CellHeight_ > kMaxDots)
@@ -563,13 +563,13 @@ void TFontDownloader::BuildFontData(uint8_t FontLetter, int32_t CharDir, const Q
 
 void TFontDownloader::SendFontData(const QString& port, bool OpenForAppend, int32_t& result)
 {
-    PortIO.setPortName(port);
-    const int32_t opened = PortIO.OpenPort(OpenForAppend, 10000);
+    PortIO_->setPortName(port);
+    const int32_t opened = PortIO_->OpenPort(OpenForAppend, 10000);
     if (opened != 0) {
         result = opened;
         return;
     }
-    const int32_t written = PortIO.WritePort(FontBlock_, BlockLength_);
-    PortIO.ClosePort();
+    const int32_t written = PortIO_->WritePort(FontBlock_, BlockLength_);
+    PortIO_->ClosePort();
     result = written;
 }

@@ -69,7 +69,7 @@ public:
     // TestMode no bars are drawn and nothing is turned.
     bool RenderChar(char16_t UnicodeChar, int32_t CharDir, bool TestMode);
 
-    void AbortDownload() { PortIO.AbortIO(); }
+    void AbortDownload() { PortIO_->AbortIO(); }
     // Bytes sent by the running or last transfer and their share of the block; true while none runs.
     bool GetDownloadState(int32_t& CompletionByteCount, int32_t& CompletionPercentage) const;
 
@@ -121,7 +121,7 @@ private:
     bool FontUnderline_ = false;
     bool FontStrikeout_ = false;
 
-    TPortIO PortIO;
+    std::unique_ptr<TPortIO> PortIO_ = TPortIO::create();
     std::array<uint8_t, 9> BitLsb{};
     std::array<uint8_t, 8> BitMsb{};
     static constexpr std::array<int32_t, 4> WeightTable{FW_NORMAL, FW_NORMAL, FW_BOLD, FW_BOLD};

@@ -1,6 +1,7 @@
 #include "modeltool/forms/Ctl.h"
 
 #include "modeltool/forms/CtlHooks.h"
+#include "modeltool/forms/GuardedConnect.h"
 #include "platform/base/ComError.h"
 
 #include <QCheckBox>
@@ -32,16 +33,28 @@ std::function<void(const ComError&)>& errorReporter()
     return reporter;
 }
 
+// Handlers run as copies: one may replace its own registration or unhook its form while it runs.
 void runClick(QObject* control)
 {
-    if (CtlHooks* hooks = CtlHooks::of(control); hooks && hooks->click)
-        hooks->click();
+    if (CtlHooks* hooks = CtlHooks::of(control); hooks && hooks->click) {
+        const Ctl::Handler handler = hooks->click;
+        handler();
+    }
 }
 
 void runChange(QObject* control)
 {
-    if (CtlHooks* hooks = CtlHooks::of(control); hooks && hooks->change)
-        hooks->change();
+    if (CtlHooks* hooks = CtlHooks::of(control); hooks && hooks->change) {
+        const Ctl::Handler handler = hooks->change;
+        handler();
+    }
+}
+
+// Runs a registered handler (a copy of it) for a user action; the connection already guards it.
+void runHandler(const Ctl::Handler& registered)
+{
+    if (const Ctl::Handler handler = registered)
+        handler();
 }
 
 // Moves the selection of a list without any signal and without touching the text of an editable list, which Qt
@@ -83,7 +96,7 @@ void Ctl::onClick(QComboBox* list, Handler handler)
     hooks->clickConnected = true;
     // activated comes only from the user (mouse, arrow keys, typing a first letter), also for the entry that is
     // already selected.
-    QObject::connect(list, &QComboBox::activated, hooks, [hooks] { CtlHooks::runGuarded(hooks->click); });
+    guardedConnect(list, &QComboBox::activated, hooks, [hooks] { runHandler(hooks->click); });
 }
 
 void Ctl::onChange(QComboBox* list, Handler handler)
@@ -94,9 +107,9 @@ void Ctl::onChange(QComboBox* list, Handler handler)
         return;
     hooks->changeConnected = true;
     // textEdited comes only from typing; choosing an entry from the drop-down list is a click, not a change.
-    QObject::connect(list->lineEdit(), &QLineEdit::textEdited, hooks, [list, hooks] {
+    guardedConnect(list->lineEdit(), &QLineEdit::textEdited, hooks, [list, hooks] {
         followTypedText(list);
-        CtlHooks::runGuarded(hooks->change);
+        runHandler(hooks->change);
     });
 }
 
@@ -108,7 +121,7 @@ void Ctl::onClick(QAbstractButton* button, Handler handler)
         return;
     hooks->clickConnected = true;
     // clicked comes only from the user (mouse or keyboard), never from setChecked.
-    QObject::connect(button, &QAbstractButton::clicked, hooks, [hooks] { CtlHooks::runGuarded(hooks->click); });
+    guardedConnect(button, &QAbstractButton::clicked, hooks, [hooks] { runHandler(hooks->click); });
 }
 
 void Ctl::onChange(QLineEdit* box, Handler handler)
@@ -118,7 +131,7 @@ void Ctl::onChange(QLineEdit* box, Handler handler)
     if (hooks->changeConnected)
         return;
     hooks->changeConnected = true;
-    QObject::connect(box, &QLineEdit::textEdited, hooks, [hooks] { CtlHooks::runGuarded(hooks->change); });
+    guardedConnect(box, &QLineEdit::textEdited, hooks, [hooks] { runHandler(hooks->change); });
 }
 
 void Ctl::onChange(QTextEdit* box, Handler handler)
@@ -129,7 +142,7 @@ void Ctl::onChange(QTextEdit* box, Handler handler)
         return;
     hooks->changeConnected = true;
     // The program changes the text only through setText, which keeps this signal quiet.
-    QObject::connect(box, &QTextEdit::textChanged, hooks, [hooks] { CtlHooks::runGuarded(hooks->change); });
+    guardedConnect(box, &QTextEdit::textChanged, hooks, [hooks] { runHandler(hooks->change); });
 }
 
 void Ctl::onChange(QPlainTextEdit* box, Handler handler)
@@ -139,7 +152,7 @@ void Ctl::onChange(QPlainTextEdit* box, Handler handler)
     if (hooks->changeConnected)
         return;
     hooks->changeConnected = true;
-    QObject::connect(box, &QPlainTextEdit::textChanged, hooks, [hooks] { CtlHooks::runGuarded(hooks->change); });
+    guardedConnect(box, &QPlainTextEdit::textChanged, hooks, [hooks] { runHandler(hooks->change); });
 }
 
 void Ctl::onClick(QTabWidget* tabs, std::function<void(int previousTab)> handler)
@@ -150,11 +163,11 @@ void Ctl::onClick(QTabWidget* tabs, std::function<void(int previousTab)> handler
         return;
     hooks->clickConnected = true;
     hooks->lastTab = tabs->currentIndex();
-    QObject::connect(tabs, &QTabWidget::currentChanged, hooks, [hooks](int page) {
+    guardedConnect(tabs, &QTabWidget::currentChanged, hooks, [hooks](int page) {
         const int previous = hooks->lastTab;
         hooks->lastTab = page;
-        if (hooks->tabClick)
-            CtlHooks::runGuarded([&] { hooks->tabClick(previous); });
+        if (const auto handler = hooks->tabClick)
+            handler(previous);
     });
 }
 
@@ -165,7 +178,7 @@ void Ctl::onTimer(QTimer* timer, Handler handler)
     if (hooks->clickConnected)
         return;
     hooks->clickConnected = true;
-    QObject::connect(timer, &QTimer::timeout, hooks, [hooks] { CtlHooks::runGuarded(hooks->click); });
+    guardedConnect(timer, &QTimer::timeout, hooks, [hooks] { runHandler(hooks->click); });
 }
 
 void Ctl::onKeyPress(QWidget* control, std::function<void(int& keyAscii)> handler)
@@ -340,8 +353,8 @@ void Ctl::setTab(QTabWidget* tabs, int page)
     if (!hooks)
         return;
     hooks->lastTab = page;
-    if (hooks->tabClick)
-        hooks->tabClick(previous);
+    if (const auto handler = hooks->tabClick)
+        handler(previous);
 }
 
 void Ctl::setTabEnabled(QTabWidget* tabs, int page, bool enabled)
@@ -452,9 +465,9 @@ void Ctl::setErrorReporter(std::function<void(const ComError&)> reporter)
     errorReporter() = std::move(reporter);
 }
 
-void Ctl::runGuarded(const Handler& handler)
+void Ctl::runGuarded(Handler handler)
 {
-    CtlHooks::runGuarded(handler);
+    CtlHooks::runGuarded(std::move(handler));
 }
 
 void Ctl::reportError(const ComError& error)

@@ -90,5 +90,5 @@ public:
     static void setErrorReporter(std::function<void(const ComError&)> reporter);
     static void reportError(const ComError& error);
     // Runs a handler outside any program statement (an event of Qt's), sending its errors to the reporter.
-    static void runGuarded(const Handler& handler);
+    static void runGuarded(Handler handler);
 };

@@ -114,16 +114,29 @@ CtlHooks* CtlHooks::attach(QObject* control)
     return hooks ? hooks : new CtlHooks(control);
 }
 
-void CtlHooks::runGuarded(const std::function<void()>& handler)
+void CtlHooks::runGuarded(std::function<void()> handler)
 {
     if (!handler)
         return;
     try {
         handler();
+    } catch (...) {
+        Ctl::reportError(errorOf(std::current_exception()));
+    }
+}
+
+ComError CtlHooks::errorOf(std::exception_ptr caught)
+{
+    try {
+        std::rethrow_exception(caught);
     } catch (const ComError& e) {
-        Ctl::reportError(e);
+        return e;
+    } catch (const std::bad_alloc&) {
+        return ComError::standard(ErrorNumbers::OutOfMemory);
     } catch (const std::exception& e) {
-        Ctl::reportError(ComError(ErrorNumbers::ApplicationDefined, QString(), QString::fromLocal8Bit(e.what())));
+        return ComError(ErrorNumbers::ApplicationDefined, QString(), QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        return ComError::standard(ErrorNumbers::ApplicationDefined);
     }
 }
 
@@ -139,6 +152,9 @@ bool CtlHooks::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != parent())
         return false;
+    // A handler may unhook the form (and so delete this object) or replace its own registration: each runs as a
+    // copy, and once this object is gone the event ends here.
+    const QPointer<CtlHooks> alive(this);
     switch (event->type()) {
     case QEvent::KeyPress: {
         if (replayingKey_)
@@ -146,13 +162,19 @@ bool CtlHooks::eventFilter(QObject* watched, QEvent* event)
         auto* e = static_cast<QKeyEvent*>(event);
         if (keyDown) {
             int code = virtualKey(e);
-            runGuarded([&] { keyDown(code, shiftState(e->modifiers())); });
+            const auto handler = keyDown;
+            runGuarded([&] { handler(code, shiftState(e->modifiers())); });
+            if (!alive)
+                return true;
         }
         const int typed = typedCharacter(e);
         if (!keyPress || typed == 0)
             return false;
         int ascii = typed;
-        runGuarded([&] { keyPress(ascii); });
+        const auto handler = keyPress;
+        runGuarded([&] { handler(ascii); });
+        if (!alive)
+            return true;
         if (ascii == typed)
             return false;
         if (ascii != 0) {
@@ -161,6 +183,8 @@ bool CtlHooks::eventFilter(QObject* watched, QEvent* event)
                                   QString(QChar(char16_t(ascii))));
             replayingKey_ = true;
             QCoreApplication::sendEvent(watched, &replacement);
+            if (!alive)
+                return true;
             replayingKey_ = false;
         }
         return true;
@@ -169,7 +193,10 @@ bool CtlHooks::eventFilter(QObject* watched, QEvent* event)
         auto* e = static_cast<QKeyEvent*>(event);
         if (keyUp && !replayingKey_) {
             int code = virtualKey(e);
-            runGuarded([&] { keyUp(code, shiftState(e->modifiers())); });
+            const auto handler = keyUp;
+            runGuarded([&] { handler(code, shiftState(e->modifiers())); });
+            if (!alive)
+                return true;
         }
         return false;
     }
@@ -179,7 +206,10 @@ bool CtlHooks::eventFilter(QObject* watched, QEvent* event)
             reason == Qt::MenuBarFocusReason)
             return false;
         bool cancel = false;
-        runGuarded([&] { validate(cancel); });
+        const auto handler = validate;
+        runGuarded([&] { handler(cancel); });
+        if (!alive)
+            return true;
         if (cancel) {
             // The focus has already moved on; it comes back once the move is complete.
             QPointer<QWidget> control = qobject_cast<QWidget*>(watched);
@@ -208,8 +238,9 @@ bool CtlHooks::eventFilter(QObject* watched, QEvent* event)
         else if (e->button() == Qt::MiddleButton)
             button = 4;
         const QPoint at = e->position().toPoint();
-        runGuarded([&] { mouseDown(button, shiftState(e->modifiers()), at.x(), at.y()); });
-        return false;
+        const auto handler = mouseDown;
+        runGuarded([&] { handler(button, shiftState(e->modifiers()), at.x(), at.y()); });
+        return !alive;
     }
     default: return false;
     }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/base/ComError.h"
+
 #include <QObject>
+#include <exception>
 #include <functional>
 
 // The handlers registered for one control. It lives as a child of the control, so it goes with it, and it is the
@@ -16,8 +19,12 @@ public:
     // The hooks of a control, made on first use.
     static CtlHooks* attach(QObject* control);
 
-    // Runs a handler for a user action: an error must not reach Qt's event loop, so it is reported instead.
-    static void runGuarded(const std::function<void()>& handler);
+    // Runs a handler for a user action: no error may reach Qt's event loop, so each is reported instead (memory
+    // exhaustion as error 7, anything that is not a numbered error as error 1). The handler is taken by value:
+    // a handler may replace its own registration, or unhook its form, while it runs.
+    static void runGuarded(std::function<void()> handler);
+    // The numbered error that stands for an exception caught outside any handler's own error handling.
+    static ComError errorOf(std::exception_ptr caught);
 
     void watchEvents(); // installs the event filter on the control once
 

@@ -23,6 +23,23 @@ qsizetype findFrom(const QString& text, QChar needle, qsizetype start)
 
 } // namespace
 
+namespace {
+TPortIO::Factory& factorySlot()
+{
+    static TPortIO::Factory factory;
+    return factory;
+}
+} // namespace
+
+std::unique_ptr<TPortIO> TPortIO::create()
+{
+    if (const Factory& factory = factorySlot())
+        return factory();
+    return std::make_unique<TPortIO>();
+}
+
+void TPortIO::installFactory(Factory factory) { factorySlot() = std::move(factory); }
+
 TPortIO::~TPortIO()
 {
     Q_ASSERT_X(IdleFlag_, "TPortIO", "released while a transfer runs");

@@ -5,19 +5,30 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <functional>
+#include <memory>
 
 // One printer link: a serial port, a parallel port or a print file. Callers set PortName, open, move bytes in
 // 512-byte blocks (events keep running between blocks, so a Cancel button can abort and a timer can show
 // progress), and close again; ports are never kept open between operations.
 // Result codes: 0 done (also for a held port), -1 did not open, -2 failed or fell short, -3 aborted.
 // Misuse raises error 1.
+//
+// A model whose printers need another kind of link derives its own port class, overriding the open and the write,
+// and installs a factory for it once at start; every port object of the program comes from TPortIO::create().
 class TPortIO {
 public:
     static constexpr int32_t BlockSize = 512;
+    using Factory = std::function<std::unique_ptr<TPortIO>()>;
+
+    // A port object of the program's kind: the installed factory's, or this class until one is installed.
+    static std::unique_ptr<TPortIO> create();
+    // Installs the program's factory; an empty one puts this class back.
+    static void installFactory(Factory factory);
 
     TPortIO() = default;
     // Closes a port left open; never raises.
-    ~TPortIO();
+    virtual ~TPortIO();
     TPortIO(const TPortIO&) = delete;
     TPortIO& operator=(const TPortIO&) = delete;
 
@@ -26,12 +37,12 @@ public:
     QString PortName() const { return PortName_; }
     void setPortName(const QString& name) { PortName_ = name; }
 
-    int32_t OpenPort(bool OpenForAppend = false, int32_t lReadBlockTimeout = 0);
+    virtual int32_t OpenPort(bool OpenForAppend = false, int32_t lReadBlockTimeout = 0);
     void ClosePort();
     // Reads PacketLen bytes into Packet from position 0 (serial ports only). A reply shorter than the last
     // partial block is a success; the caller judges it by its content.
     int32_t ReadPort(QByteArray& Packet, int32_t PacketLen);
-    int32_t WritePort(const QByteArray& Packet, int32_t PacketLen);
+    virtual int32_t WritePort(const QByteArray& Packet, int32_t PacketLen);
     void AbortIO() { AbortFlag_ = true; }
     // Bytes moved by the running or last transfer; True while no transfer runs.
     bool GetIOState(int32_t& NumBytesTransfered) const;
@@ -39,7 +50,7 @@ public:
     bool isOpen() const { return device_.isOpen(); }
     int32_t PortKind() const { return PortKind_; }
 
-private:
+protected:
     [[noreturn]] static void RaiseFail();
     void showHeldNotice(int32_t secondText, int32_t thirdText) const;
     // Marks a transfer as running; false when there is no open port to move bytes on.

@@ -170,6 +170,11 @@ void FrmFntDown::showEvent(QShowEvent* event)
 
 void FrmFntDown::closeEvent(QCloseEvent* event)
 {
+    // Nothing closes while a transfer or a wait runs further up the stack.
+    if (isBusy()) {
+        event->ignore();
+        return;
+    }
     // The close box asks with mode 0, the program's own close() with mode 1.
     int cancel = 0;
     const int mode = event->spontaneous() ? 0 : 1;
@@ -187,6 +192,12 @@ void FrmFntDown::closeEvent(QCloseEvent* event)
 TPortIO& FrmFntDown::PortIO()
 {
     if (!PortIO_)
-        PortIO_ = std::make_unique<TPortIO>();
+        PortIO_ = TPortIO::create();
     return *PortIO_;
+}
+
+QList<QWidget*> FrmFntDown::TransferControls() const
+{
+    return {BtDownload, btStart,    btGet,      btLbFonts,   btLbImages, btLbLayouts,
+            btLbTest,   btDelFonts, btDelImages, btDelLayouts, cmbFontPort, cmbFmwPort};
 }

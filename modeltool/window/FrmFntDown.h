@@ -50,6 +50,8 @@ public:
     // Runs the start-up (Form_Load) once; showing the window runs it too when nothing did before.
     void Load();
     bool isLoaded() const { return loaded_; }
+    // True while a WindowBusy guard holds the window (a transfer or a wait runs).
+    bool isBusy() const { return busyDepth_ > 0; }
 
     // The program's command line: a port text as the port lists show it ("COM1:", "USB (COM3:)"), or empty.
     // Start-up selects that port in both port lists.
@@ -170,6 +172,9 @@ protected:
     // True when a language file was loaded; the language list and its caption are shown then.
     bool LoadLanguageFile();
     void SelectStartLanguage();
+    // The language start-up chooses: the one kept in the registry, else the user's. A model whose tool always
+    // starts in English answers that here.
+    virtual QString StartLanguageName();
     void FillAllPortLists();
     void SelectCommandLinePort();
 
@@ -189,6 +194,9 @@ protected:
     // whole raises and leaves both as they were.
     QString CodePageMap;
     void LoadCodeTable(bool asciiOnly);
+
+    // The controls that start transfers with the printer, disabled while the window is busy (WindowBusy).
+    virtual QList<QWidget*> TransferControls() const;
 
     // Tabs.
     virtual void SSTab1_Click(int PreviousTab);
@@ -279,6 +287,8 @@ private:
     // place: English has then been applied in full and the rest of the steps must not run.
     bool ApplyStep(const std::function<void()>& step);
 
+    friend class WindowBusy;
+    int busyDepth_ = 0;
     bool loaded_ = false;
     QList<QPointer<QObject>> controls_; // every named control, in the order named
     QString CommandLine_;

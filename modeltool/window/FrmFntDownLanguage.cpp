@@ -36,20 +36,19 @@ bool FrmFntDown::LoadLanguageFile()
     return loaded;
 }
 
+QString FrmFntDown::StartLanguageName()
+{
+    HKEY root = HKEY_CURRENT_USER;
+    QString key = ModelParams::current().languageRegistryKey;
+    QString value = QStringLiteral("Language");
+    const QString name = MyCommon::GetRegSetting(root, key, value).toText();
+    return name.isEmpty() ? MyCommon::AppInfo().GetDefaultLanguage() : name;
+}
+
 void FrmFntDown::SelectStartLanguage()
 {
-    const ModelParams& model = ModelParams::current();
     try {
-        QString name = QStringLiteral("English");
-        if (model.readsLanguageSetting) {
-            HKEY root = HKEY_CURRENT_USER;
-            QString key = model.languageRegistryKey;
-            QString value = QStringLiteral("Language");
-            name = MyCommon::GetRegSetting(root, key, value).toText();
-            if (name.isEmpty())
-                name = MyCommon::AppInfo().GetDefaultLanguage();
-        }
-        Ctl::setText(cmbLanguage, name);
+        Ctl::setText(cmbLanguage, StartLanguageName());
         return;
     } catch (const ComError&) {
         // Not in the list, or its selection failed: the user's language of the built-in list, else English.

@@ -4,6 +4,7 @@
 #include "modeltool/forms/Ctl.h"
 #include "modeltool/forms/ErrorBox.h"
 #include "modeltool/link/TPortIO.h"
+#include "modeltool/window/WindowBusy.h"
 #include "platform/base/ComError.h"
 #include "platform/base/Variant.h"
 #include "platform/devices/PortMap.h"
@@ -14,8 +15,12 @@
 
 void FrmFntDown::FillAllPortLists()
 {
-    FillPortLists(true);
-    FillPortLists(false);
+    {
+        // Every port is opened once; a port that takes its time must not let a transfer start meanwhile.
+        const WindowBusy busy(*this);
+        FillPortLists(true);
+        FillPortLists(false);
+    }
     Ctl::addItem(cmbFontPort, QStringLiteral("FILE:"));
     Ctl::setListIndex(cmbFontPort, 0);
     if (cmbFmwPort->count() == 0) {

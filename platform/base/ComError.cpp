@@ -12,7 +12,7 @@ QString ComError::standardDescription(int32_t number)
     case ErrorNumbers::ApplicationDefined: return QStringLiteral("Application-defined or object-defined error");
     case ErrorNumbers::InvalidProcedureCall: return QStringLiteral("Invalid procedure call or argument");
     case ErrorNumbers::Overflow: return QStringLiteral("Overflow");
-    case 7: return QStringLiteral("Out of memory");
+    case ErrorNumbers::OutOfMemory: return QStringLiteral("Out of memory");
     case ErrorNumbers::SubscriptOutOfRange: return QStringLiteral("Subscript out of range");
     case ErrorNumbers::TypeMismatch: return QStringLiteral("Type mismatch");
     case 52: return QStringLiteral("Bad file name or number");

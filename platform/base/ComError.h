@@ -31,6 +31,7 @@ namespace ErrorNumbers {
 constexpr int32_t ApplicationDefined = 1;
 constexpr int32_t InvalidProcedureCall = 5;
 constexpr int32_t Overflow = 6;
+constexpr int32_t OutOfMemory = 7;
 constexpr int32_t SubscriptOutOfRange = 9;
 constexpr int32_t TypeMismatch = 13;
 constexpr int32_t ObjectNotSet = 91;

@@ -2,6 +2,7 @@
 
 #include <QUuid>
 #include <cstdint>
+#include <type_traits>
 #include <utility>
 
 // Reference counting as the component model has it: an object lives while anything holds a reference.
@@ -42,9 +43,17 @@ public:
     }
     ComPtr(const ComPtr& o) : ComPtr(o.p_) {}
     ComPtr(ComPtr&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
+    // Only towards a base class: a downcast is said out loud (staticCast).
     template <class U>
+        requires std::is_convertible_v<U*, T*>
     ComPtr(const ComPtr<U>& o) : ComPtr(static_cast<T*>(o.get()))
     {
+    }
+    // A reference to the same object as the derived class the caller knows it to be.
+    template <class U>
+    static ComPtr staticCast(const ComPtr<U>& o)
+    {
+        return ComPtr(static_cast<T*>(o.get()));
     }
     ~ComPtr() { reset(); }
 

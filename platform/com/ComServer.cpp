@@ -105,8 +105,12 @@ ComPtr<ComObject> ComServer::createObject(const QString& classIdOrProgramId)
     if (!QFileInfo(library).isAbsolute() || !QFileInfo::exists(library))
         throw cannotCreate(classIdOrProgramId, QStringLiteral("its library is missing: ") + library);
 
-    // The library stays loaded for the rest of the run, as unused component libraries are never unloaded here.
-    void* handle = ::dlopen(QFile::encodeName(library).constData(), RTLD_NOW | RTLD_LOCAL);
+    // A program that links the library already has it: a second copy from the registered path would keep program-
+    // wide state of its own, so the copy loaded under the library's own name serves first. The library stays
+    // loaded for the rest of the run, as unused component libraries are never unloaded here.
+    void* handle = ::dlopen(QFile::encodeName(QFileInfo(library).fileName()).constData(), RTLD_NOW | RTLD_NOLOAD);
+    if (!handle)
+        handle = ::dlopen(QFile::encodeName(library).constData(), RTLD_NOW | RTLD_LOCAL);
     if (!handle)
         throw cannotCreate(classIdOrProgramId, QString::fromLocal8Bit(::dlerror()));
     auto getClassObject = reinterpret_cast<DllGetClassObjectFn>(::dlsym(handle, "DllGetClassObject"));

@@ -1,4 +1,4 @@
-#include "RM3/RM3Program.h"
+#include "RM3/RM3Params.h"
 #include "modeltool/common/CInfo.h"
 #include "modeltool/common/Globals.h"
 #include "modeltool/common/ModelParams.h"
@@ -6,6 +6,7 @@
 #include "modeltool/forms/Ctl.h"
 #include "modeltool/window/FrmFntDown.h"
 #include "modeltool/window/HelpViewer.h"
+#include "modeltool/window/ModelTool.h"
 #include "platform/base/ComError.h"
 #include "platform/registry/Registry.h"
 #include "platform/system/SystemLocale.h"
@@ -31,7 +32,7 @@ protected:
     {
         TestApplication::ensure();
         SystemLocale::setOverride(SystemLocale::Info{});
-        RM3Program::installServices(boxes);
+        ModelTool::installServices(RM3Params(), boxes);
         ModelParams::setProgramFolder(testenv::binDir());
     }
     void TearDown() override
@@ -65,7 +66,8 @@ std::set<int> windowTextIds()
 
 TEST_F(RM3ConfTest, TheWindowIsBuiltAndShown)
 {
-    const std::unique_ptr<FrmFntDown> window = RM3Program::makeMainWindow({QStringLiteral("FILE:")});
+    const std::unique_ptr<FrmFntDown> window =
+        ModelTool::makeMainWindow([] { return std::make_unique<FrmFntDown>(); }, {QStringLiteral("FILE:")});
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     EXPECT_TRUE(window->isLoaded());

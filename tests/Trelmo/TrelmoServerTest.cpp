@@ -8,6 +8,7 @@
 #include "support/TestEnv.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
@@ -26,6 +27,24 @@ TEST(TrelmoServer, TheLibraryExportsTheFourEntryPoints)
     for (const char* name : {"DllRegisterServer", "DllUnregisterServer", "DllGetClassObject", "DllCanUnloadNow"})
         EXPECT_NE(::dlsym(handle, name), nullptr) << name;
     ::dlclose(handle);
+}
+
+// A program that links the library and finds another copy registered keeps to the one it has: two copies would
+// each keep their own program-wide state.
+TEST(TrelmoServer, AProgramThatLinksTheLibraryUsesItsOwnCopy)
+{
+    FakeSysfs store;
+    QTemporaryDir elsewhere;
+    const QString copy = elsewhere.filePath(QStringLiteral("libTrelmo.so"));
+    ASSERT_TRUE(QFile::copy(testenv::binDir() + QStringLiteral("/libTrelmo.so"), copy));
+    ASSERT_EQ(ComServer::registerClass({QUuid(QStringLiteral("{84C89F96-9F1F-4BC7-A9C7-68F527D17600}")),
+                                        QStringLiteral("Trelmo.Doc"), QStringLiteral("Doc")},
+                                       copy),
+              0);
+
+    const ComPtr<ComObject> doc = ComServer::createObject(QStringLiteral("Trelmo.Doc"));
+    EXPECT_NE(dynamic_cast<Doc*>(doc.get()), nullptr);
+    EXPECT_EQ(::dlopen(QFile::encodeName(copy).constData(), RTLD_NOW | RTLD_NOLOAD), nullptr);
 }
 
 TEST(TrelmoServer, ClassesAreCreatedByIdentifierOnlyOnceRegistered)

@@ -1,5 +1,7 @@
 #include "support/TestApplication.h"
 
+#include "modeltool/forms/ToolApplication.h"
+
 #include <QApplication>
 
 QApplication& TestApplication::ensure()
@@ -10,6 +12,6 @@ QApplication& TestApplication::ensure()
     static char name[] = "nudo-test";
     static char* argv[] = {name, nullptr};
     // Never deleted: tearing a QApplication down among the static destructors of Qt itself is not safe.
-    static QApplication* app = new QApplication(argc, argv);
+    static QApplication* app = new ToolApplication(argc, argv);
     return *app;
 }

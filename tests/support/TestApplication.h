@@ -2,8 +2,8 @@
 
 class QApplication;
 
-// The one QApplication of a test program, made on first use (the test programs' main comes from GoogleTest) and
-// kept until the process ends.
+// The one application object of a test program, the programs' own (ToolApplication), made on first use and kept
+// until the process ends.
 class TestApplication {
 public:
     static QApplication& ensure();

@@ -1,9 +1,9 @@
-#include "RM3/RM3Params.h"
 #include "modeltool/common/ModelParams.h"
 #include "modeltool/common/MyCommonRegistry.h"
 #include "modeltool/common/RegKey.h"
 #include "platform/devices/UsbSerialAdapters.h"
 #include "support/FakeSysfs.h"
+#include "support/TestModel.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,7 +16,7 @@ class RegKeyTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ModelParams::install(RM3Params());
+        ModelParams::install(TestModelParams());
         ModelParams::setProgramFolder(folder.path());
         sys.addUsbSerial(QStringLiteral("ttyUSB0"), QStringLiteral("0b7a"), QStringLiteral("0011"),
                          QStringLiteral("A1B2C3"));
@@ -40,7 +40,7 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(text);
     }
-    QString listPath() const { return folder.filePath(QStringLiteral("VIDPIDRM3.txt")); }
+    QString listPath() const { return folder.filePath(TestModelParams().vidPidFileName); }
 
     FakeSysfs sys;
     QTemporaryDir folder;
@@ -75,7 +75,7 @@ TEST_F(RegKeyTest, ListLinesMatchCaseSensitivelyAndAnEmptyLineMatchesAll)
 
 TEST_F(RegKeyTest, UnreadableOrUncreatableListGivesFalseAndIsLeftAlone)
 {
-    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("VIDPIDRM3.txt"))); // there, but not a readable file
+    ASSERT_TRUE(QDir(folder.path()).mkdir(TestModelParams().vidPidFileName)); // there, but not a readable file
     EXPECT_FALSE(listed("COM1"));
     EXPECT_TRUE(QFileInfo(listPath()).isDir());
 
@@ -87,7 +87,7 @@ TEST(MyCommonRegistry, ValueTextsAndLanguageSetting)
 {
     FakeSysfs sys; // own registry store
     HKEY root = HKEY_CURRENT_USER;
-    QString path = QStringLiteral("KestralynR2");
+    QString path = TestModelParams().languageRegistryKey;
     QString name = QStringLiteral("Language");
     QString data = QStringLiteral("English");
     MyCommon::SaveRegSetting(root, path, name, data);

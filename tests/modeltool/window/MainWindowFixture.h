@@ -1,6 +1,5 @@
 #pragma once
 
-#include "RM3/RM3Params.h"
 #include "modeltool/common/CInfo.h"
 #include "modeltool/common/Globals.h"
 #include "modeltool/common/ModelParams.h"
@@ -17,6 +16,7 @@
 #include "support/RegisteredLibrary.h"
 #include "support/TestApplication.h"
 #include "support/TestLanguageFile.h"
+#include "support/TestModel.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -43,7 +43,7 @@ public:
     }
 };
 
-// A program folder of its own, a private registry with the shared library registered, the RM3 values, an English
+// A program folder of its own, a private registry with the shared library registered, the values of a test model, an English
 // user, and message boxes and program starts recorded.
 class MainWindowTest : public ::testing::Test {
 protected:
@@ -51,7 +51,7 @@ protected:
     {
         TestApplication::ensure();
         SystemLocale::setOverride(SystemLocale::Info{});
-        ModelParams::install(RM3Params());
+        ModelParams::install(TestModelParams());
         ModelParams::setProgramFolder(folder.path());
         UsbSerialAdapters::mountRegistryView();
         resetGlobals();
@@ -83,19 +83,19 @@ protected:
         return window;
     }
 
-    QString languageFilePath() const { return folder.filePath(QStringLiteral("VornRM3.txt")); }
+    QString languageFilePath() const { return folder.filePath(TestModelParams().languageFileName); }
 
     static QString storedLanguage()
     {
         HKEY root = HKEY_CURRENT_USER;
-        QString key = QStringLiteral("KestralynR2");
+        QString key = TestModelParams().languageRegistryKey;
         QString value = QStringLiteral("Language");
         return MyCommon::GetRegSetting(root, key, value).toText();
     }
     static void storeLanguage(const QString& name)
     {
         HKEY root = HKEY_CURRENT_USER;
-        QString key = QStringLiteral("KestralynR2");
+        QString key = TestModelParams().languageRegistryKey;
         QString value = QStringLiteral("Language");
         QString data = name;
         MyCommon::SaveRegSetting(root, key, value, data);

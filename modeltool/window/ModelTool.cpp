@@ -1,0 +1,42 @@
+#include "modeltool/window/ModelTool.h"
+
+#include "modeltool/common/ModelParams.h"
+#include "modeltool/forms/Ctl.h"
+#include "modeltool/forms/ErrorBox.h"
+#include "modeltool/forms/QtMessageBox.h"
+#include "modeltool/forms/ToolApplication.h"
+#include "modeltool/window/FrmFntDown.h"
+#include "platform/devices/UsbSerialAdapters.h"
+#include "platform/system/MessageBoxService.h"
+
+void ModelTool::installServices(const ModelParams& params, MessageBoxService& messageBoxes)
+{
+    ModelParams::install(params);
+    MessageBoxService::setInstance(&messageBoxes);
+    Ctl::setErrorReporter([](const ComError& error) { ErrorBox::Show(error); });
+    UsbSerialAdapters::mountRegistryView();
+}
+
+std::unique_ptr<FrmFntDown> ModelTool::makeMainWindow(const WindowMaker& makeWindow, const QStringList& arguments)
+{
+    std::unique_ptr<FrmFntDown> window = makeWindow();
+    // One port text; a display text such as USB (COM3:) may come split at its blank.
+    window->setCommandLine(arguments.join(QLatin1Char(' ')));
+    return window;
+}
+
+int runModelTool(int argc, char** argv, const ModelParams& params, const ModelTool::WindowMaker& makeWindow)
+{
+    ToolApplication app(argc, argv);
+    QtMessageBox messageBoxes;
+    ModelTool::installServices(params, messageBoxes);
+    int result = 0;
+    {
+        const std::unique_ptr<FrmFntDown> window = ModelTool::makeMainWindow(makeWindow, app.arguments().mid(1));
+        window->show();
+        result = app.exec();
+    }
+    Ctl::setErrorReporter(nullptr);
+    MessageBoxService::setInstance(nullptr);
+    return result;
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+class FrmFntDown;
+class MessageBoxService;
+struct ModelParams;
+
+// What every model tool does as a program. A model's main() installs what its tool does differently (a port
+// factory, firmware sequences) and calls runModelTool with its values and its main window.
+class ModelTool {
+public:
+    using WindowMaker = std::function<std::unique_ptr<FrmFntDown>()>;
+
+    // Installs the model's values, the message boxes, the error box of the handlers and the registry view of the
+    // USB-serial adapters.
+    static void installServices(const ModelParams& params, MessageBoxService& messageBoxes);
+    // The model's main window, told the port of the command line (the arguments after the program's name).
+    static std::unique_ptr<FrmFntDown> makeMainWindow(const WindowMaker& makeWindow, const QStringList& arguments);
+};
+
+// Runs a model tool to its end: the application object, the services, the main window shown; the event loop's
+// result.
+int runModelTool(int argc, char** argv, const ModelParams& params, const ModelTool::WindowMaker& makeWindow);

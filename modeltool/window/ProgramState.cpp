@@ -1,0 +1,23 @@
+#include "modeltool/window/ProgramState.h"
+
+#include "modeltool/common/Globals.h"
+#include "modeltool/common/ModelParams.h"
+#include "modeltool/common/MyCommon.h"
+#include "modeltool/firmware/CommonFirmwareSequences.h"
+#include "modeltool/fonts/FontObjects.h"
+#include "modeltool/forms/Ctl.h"
+#include "modeltool/link/TPortIO.h"
+
+void ProgramState::Reset()
+{
+    Globals::Reset();
+    MyCommon::Reset();
+    MyCommon::ReleaseCurFont();
+    MyCommon::ReleaseCurFontDef();
+    MyCommon::ReleaseCurFontSet();
+    ModelParams::install(ModelParams{});
+    ModelParams::setProgramFolder(QString());
+    FirmwareProcedures::install(CommonFirmwareSequences::procedures());
+    TPortIO::installFactory(nullptr);
+    Ctl::setErrorReporter(nullptr);
+}

@@ -1,0 +1,19 @@
+#include "support/TestModel.h"
+
+#include "modeltool/common/ModelParams.h"
+
+const ModelParams& TestModelParams()
+{
+    static const ModelParams params = [] {
+        ModelParams p;
+        p.modelName = QStringLiteral("Test");
+        p.programName = QStringLiteral("TestConf");
+        p.languageFileName = QStringLiteral("VornTest.txt");
+        p.vidPidFileName = QStringLiteral("VIDPIDTest.txt");
+        p.vidPidDefaults = {QStringLiteral("VID_0B7A+PID_0011")};
+        p.languageRegistryKey = QStringLiteral("NudoTest");
+        p.portBlockPauseMs = 10;
+        return p;
+    }();
+    return params;
+}
