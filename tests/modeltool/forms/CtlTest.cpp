@@ -1,8 +1,11 @@
 #include "modeltool/forms/Ctl.h"
+#include "modeltool/forms/CtlHooks.h"
+#include "modeltool/forms/GuardedConnect.h"
 #include "platform/base/ComError.h"
 #include "support/TestApplication.h"
 
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -16,6 +19,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -443,6 +448,96 @@ TEST(CtlRule, ValidateCancelKeepsTheFocus)
     QCoreApplication::processEvents();
     EXPECT_EQ(validations, 2);
     EXPECT_TRUE(f.button->hasFocus());
+}
+
+// A handler big enough to live on the heap, that goes on using what it captured after replacing its own
+// registration, as the Download button that turns into Cancel does.
+TEST(CtlRule, AHandlerMayReplaceItselfWhileItRuns)
+{
+    Controls f;
+    std::vector<std::string> seen;
+    const std::string name(64, 'x');
+    const auto install = [&] {
+        Ctl::onClick(f.button, [&, name] {
+            Ctl::onClick(f.button, [&] { seen.push_back("second"); });
+            seen.push_back(name);
+        });
+    };
+    install();
+    Ctl::click(f.button); // a program change
+    install();
+    QTest::mouseClick(f.button, Qt::LeftButton); // a user action
+    QTest::mouseClick(f.button, Qt::LeftButton);
+    EXPECT_EQ(seen, (std::vector<std::string>{name, name, "second"}));
+}
+
+// A key handler that unhooks its form (a page unloading from its own key) ends the key there.
+TEST(CtlRule, AHandlerMayUnhookItsFormWhileItRuns)
+{
+    Controls f;
+    int presses = 0;
+    const std::string name(64, 'x');
+    Ctl::onKeyDown(f.line, [&, name](int&, int) { Ctl::detach(&f.window); });
+    Ctl::onKeyPress(f.line, [&](int&) { ++presses; });
+    Ctl::onKeyUp(f.line, [&, name](int&, int) { Ctl::detach(&f.window); });
+    QTest::keyClick(f.line, Qt::Key_A);
+    QTest::keyClick(f.line, Qt::Key_B);
+    EXPECT_EQ(presses, 0);
+
+    Ctl::onMouseDown(f.line, [&, name](int, int, int, int) { Ctl::detach(&f.window); });
+    QTest::mousePress(f.line, Qt::LeftButton);
+    QTest::mouseRelease(f.line, Qt::LeftButton);
+    Ctl::onValidate(f.line, [&, name](bool& cancel) {
+        Ctl::detach(&f.window);
+        cancel = true;
+    });
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(f.line, &out);
+    EXPECT_EQ(CtlHooks::of(f.line), nullptr);
+}
+
+// What escapes a slot connected outside the form helpers, or a handler, is reported, never the end of the
+// program: a numbered error as it is, memory exhaustion as error 7, anything else as error 1.
+TEST(CtlRule, NothingEscapesToTheEventLoop)
+{
+    Controls f;
+    std::vector<int> reported;
+    Ctl::setErrorReporter([&](const ComError& e) { reported.push_back(e.number()); });
+    const auto runTimer = [](QTimer& timer, const int& ticks) {
+        timer.setSingleShot(true);
+        timer.start(0);
+        for (int i = 0; i < 100 && ticks == 0; ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    };
+
+    Ctl::onClick(f.button, [] { throw std::bad_alloc(); });
+    QTest::mouseClick(f.button, Qt::LeftButton);
+    Ctl::onClick(f.button, [] { throw 42; });
+    QTest::mouseClick(f.button, Qt::LeftButton);
+
+    QTimer guarded;
+    int guardedTicks = 0;
+    guardedConnect(&guarded, &QTimer::timeout, &guarded, [&] {
+        ++guardedTicks;
+        throw std::runtime_error("broken");
+    });
+    runTimer(guarded, guardedTicks);
+    Ctl::onClick(f.tabs, [&](int previous) { reported.push_back(100 + previous); });
+    guardedConnect(f.tabs, &QTabWidget::currentChanged, f.tabs, [&](int page) { reported.push_back(200 + page); });
+    f.tabs->setCurrentIndex(2);
+
+    // A slot of Qt's own connection: the application object catches it.
+    QTimer raw;
+    int rawTicks = 0;
+    QObject::connect(&raw, &QTimer::timeout, [&] {
+        ++rawTicks;
+        throw ComError::standard(ErrorNumbers::Overflow);
+    });
+    runTimer(raw, rawTicks);
+
+    EXPECT_EQ(guardedTicks, 1);
+    EXPECT_EQ(rawTicks, 1);
+    EXPECT_EQ(reported, (std::vector<int>{7, 1, 1, 100, 202, ErrorNumbers::Overflow}));
 }
 
 TEST(CtlRule, ForgottenHandlersRunNoMore)
