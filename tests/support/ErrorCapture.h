@@ -5,6 +5,7 @@
 #include <QString>
 #include <cstdint>
 #include <ostream>
+#include <utility>
 
 // Lets GoogleTest print texts in its failure messages.
 inline void PrintTo(const QString& text, std::ostream* os)
@@ -30,3 +31,9 @@ template <class F> RaisedError raisedBy(F&& call)
     return {};
 }
 } // namespace testenv
+
+// The number of the numbered error that call raises, or 0 when it raises none.
+template <class F> int32_t errorOf(F&& call)
+{
+    return testenv::raisedBy(std::forward<F>(call)).number;
+}

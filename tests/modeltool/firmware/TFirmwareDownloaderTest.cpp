@@ -15,7 +15,7 @@
 #include "platform/packages/Unzip.h"
 #include "platform/registry/Registry.h"
 #include "platform/system/TempFolder.h"
-#include "support/ErrorOf.h"
+#include "support/ErrorCapture.h"
 #include "support/FakeClock.h"
 #include "support/FakeEventPump.h"
 #include "support/FakeMessageBox.h"
@@ -23,7 +23,6 @@
 #include "support/RegisteredLibrary.h"
 #include "support/ScriptedFirmwareLink.h"
 #include "support/SimulatedPrinter.h"
-#include "support/SteppingClock.h"
 #include "support/TestEnv.h"
 #include "support/ZipPackage.h"
 
@@ -125,7 +124,7 @@ TEST_F(TFirmwareDownloaderTest, RecordsAndTheWakeUpLine)
 
 TEST_F(TFirmwareDownloaderTest, CartridgeSequenceByteStreamInAPrintFile)
 {
-    SteppingClock clock(100ms);
+    FakeClock clock(100ms);
     TFirmwareDownloader d;
     QStringList statuses;
     d.setStatusHandler([&](const QString& s) { statuses << s; });
@@ -142,7 +141,7 @@ TEST_F(TFirmwareDownloaderTest, CartridgeSequenceByteStreamInAPrintFile)
 
 TEST_F(TFirmwareDownloaderTest, BootloaderSequenceByteStreamOnTheSimulatedPrinter)
 {
-    SteppingClock clock(100ms);
+    FakeClock clock(100ms);
     SimulatedPrinter printer;
     PortMap::setExplicit(QStringLiteral("COM1"), printer.devicePath());
     TFirmwareDownloader d;
@@ -267,7 +266,7 @@ TEST_F(TFirmwareDownloaderTest, AFailedWriteAtAnyStepClosesAndEnds)
 // opens it again instead of raising.
 TEST_F(TFirmwareDownloaderTest, ARaisingStepStillClosesThePort)
 {
-    SteppingClock clock(100ms);
+    FakeClock clock(100ms);
     const QString path = dir.filePath(QStringLiteral("firmware.prn"));
     const QByteArray card = image(100, 'a'), board = image(1300, 'B'), boot = image(50, 'z');
     const QByteArray complete = rec("f1", 100, false) + card + rec("g1", 1300) + board + rec("h2", 50) + boot;
@@ -305,7 +304,7 @@ TEST_F(TFirmwareDownloaderTest, ARaisingStepStillClosesThePort)
 
 TEST_F(TFirmwareDownloaderTest, AbortEndsTheImageAfterItsBlockButNotDuringAWait)
 {
-    SteppingClock clock(100ms);
+    FakeClock clock(100ms);
     const QString path = dir.filePath(QStringLiteral("firmware.prn"));
     const QByteArray card = image(100, 'a'), board = image(2000, 'B'), boot = image(700, 'z');
     TFirmwareDownloader d;
@@ -337,7 +336,7 @@ TEST_F(TFirmwareDownloaderTest, AbortEndsTheImageAfterItsBlockButNotDuringAWait)
 
 TEST_F(TFirmwareDownloaderTest, ProgressFigures)
 {
-    SteppingClock clock(100ms);
+    FakeClock clock(100ms);
     using Sample = std::tuple<int32_t, int32_t, bool>; // bytes, percent, idle
     std::vector<Sample> samples;
     TFirmwareDownloader d;

@@ -1,7 +1,7 @@
 #include "modeltool/fonts/CChrCollection.h"
 #include "platform/base/ComError.h"
 #include "platform/system/SystemLocale.h"
-#include "support/ErrorOf.h"
+#include "support/ErrorCapture.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "platform/base/ComError.h"
 #include "platform/base/Cp1252.h"
 #include "platform/system/SystemLocale.h"
-#include "support/ErrorOf.h"
+#include "support/ErrorCapture.h"
 #include "support/FakeMessageBox.h"
 #include "support/RegisteredLibrary.h"
 #include "support/TestApplication.h"

@@ -1,7 +1,7 @@
 #include "modeltool/fonts/CChrCollection.h"
 #include "modeltool/fonts/CodePages.h"
 #include "platform/base/ComError.h"
-#include "support/ErrorOf.h"
+#include "support/ErrorCapture.h"
 
 #include <gtest/gtest.h>
 

@@ -6,11 +6,11 @@
 #include "platform/raster/RasterFont.h"
 #include "platform/raster/RasterSurface.h"
 #include "support/ErrorCapture.h"
+#include "support/FakeClock.h"
 #include "support/FakeEventPump.h"
 #include "support/FakeMessageBox.h"
 #include "support/FakeSysfs.h"
 #include "support/SimulatedPrinter.h"
-#include "support/SteppingClock.h"
 #include "support/TestFontsSuite.h"
 
 #include <QFile>
@@ -488,7 +488,7 @@ TEST_F(TFontDownloaderTest, AverageWidthIsTheMeanAdvanceAtNaturalWidth)
 
 TEST_F(TFontDownloaderTest, SendsToPrintFilesAndReportsProgress)
 {
-    SteppingClock clock(std::chrono::milliseconds(1));
+    FakeClock clock(std::chrono::milliseconds(1));
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("fonts.prn"));
     int32_t count = -1;
@@ -520,7 +520,7 @@ TEST_F(TFontDownloaderTest, SendsToPrintFilesAndReportsProgress)
 
 TEST_F(TFontDownloaderTest, SendsToThePrinterAndCancelsAfterTheBlockInProgress)
 {
-    SteppingClock clock(std::chrono::milliseconds(1));
+    FakeClock clock(std::chrono::milliseconds(1));
     FakeSysfs sys;
     FakeMessageBox boxes;
     SimulatedPrinter printer;

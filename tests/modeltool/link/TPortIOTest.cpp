@@ -3,12 +3,12 @@
 #include "modeltool/link/TPortIO.h"
 #include "platform/base/ComError.h"
 #include "platform/devices/PortMap.h"
-#include "support/ErrorOf.h"
+#include "support/ErrorCapture.h"
+#include "support/FakeClock.h"
 #include "support/FakeEventPump.h"
 #include "support/FakeMessageBox.h"
 #include "support/FakeSysfs.h"
 #include "support/SimulatedPrinter.h"
-#include "support/SteppingClock.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -70,7 +70,7 @@ TEST_F(TPortIOTest, PortTextsAreNormalisedOrRefused)
 
 TEST_F(TPortIOTest, PrintFilesCreateTruncateAndAppend)
 {
-    SteppingClock clock(std::chrono::milliseconds(1));
+    FakeClock clock(std::chrono::milliseconds(1));
     const QString path = dir.filePath(QStringLiteral("job.prn"));
     TPortIO port;
     port.setPortName(QStringLiteral("FILE:") + path);
@@ -106,7 +106,7 @@ TEST_F(TPortIOTest, PrintFilesCreateTruncateAndAppend)
 
 TEST_F(TPortIOTest, BlocksPausesAndAbort)
 {
-    SteppingClock clock(std::chrono::milliseconds(1));
+    FakeClock clock(std::chrono::milliseconds(1));
     FakeEventPump pump;
     const QString path = dir.filePath(QStringLiteral("blocks.prn"));
     struct Case {
@@ -213,7 +213,7 @@ TEST_F(TPortIOTest, HangUpMidWriteFailsAndThePortStillCloses)
 
 TEST_F(TPortIOTest, HeldPortsAreFlaggedWithANoticeOnlyWhenAsked)
 {
-    SteppingClock clock(std::chrono::milliseconds(1));
+    FakeClock clock(std::chrono::milliseconds(1));
     // A plain file where a device is expected opens but cannot be set up: the port is held.
     const QString fake = dir.filePath(QStringLiteral("held"));
     QFile(fake).open(QIODevice::WriteOnly);
@@ -272,7 +272,7 @@ TEST_F(TPortIOTest, XoffHeldPastTheWriteTimeOutEndsTheWriteWithTheTrueCount)
     ASSERT_EQ(port.WritePort(pattern(512), 512), 0);
     ASSERT_TRUE(printer.waitForBytes(512, std::chrono::seconds(5)));
     ASSERT_TRUE(printer.stall()) << "the line did not obey XOFF";
-    SteppingClock clock(std::chrono::milliseconds(500)); // the 10 s write time-out passes after a few looks
+    FakeClock clock(std::chrono::milliseconds(500)); // the 10 s write time-out passes after a few looks
     EXPECT_EQ(port.WritePort(pattern(2000), 2000), -2);
     int32_t moved = -1;
     port.GetIOState(moved);
@@ -284,7 +284,7 @@ TEST_F(TPortIOTest, XoffHeldPastTheWriteTimeOutEndsTheWriteWithTheTrueCount)
 
 TEST_F(TPortIOTest, AHandlerThatRaisesBetweenBlocksLeavesTheObjectUsable)
 {
-    SteppingClock clock(std::chrono::milliseconds(1));
+    FakeClock clock(std::chrono::milliseconds(1));
     FakeEventPump pump;
     pump.onPump = [](int) { throw ComError::standard(ErrorNumbers::InvalidProcedureCall); };
     TPortIO port;

@@ -4,15 +4,18 @@
 #include "modeltool/fonts/FontObjects.h"
 #include "modeltool/forms/Ctl.h"
 #include "modeltool/window/FrmFntDown.h"
+#include "modeltool/window/WindowBusy.h"
 #include "platform/base/ComError.h"
-#include "support/ErrorOf.h"
+#include "support/ErrorCapture.h"
 #include "support/TestApplication.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCursor>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -426,6 +429,45 @@ TEST_F(FrmFntDownTest, ShowingLoadsOnceAndClosingAsksFirst)
     EXPECT_TRUE(form.close());
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(form.log, (std::vector<std::string>{"Form_QueryUnload1", "Form_Unload"}));
+}
+
+// While a transfer runs the controls that start transfers are off, the window does not close and the cursor is
+// the hourglass; afterwards each control is as it was, also when the transfer ends with an error.
+TEST_F(FrmFntDownTest, ABusyWindowStartsNoTransferAndDoesNotClose)
+{
+    RecordingForm form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.log.clear();
+    form.btLbTest->setEnabled(false); // off before: stays off
+    const QList<QWidget*> starters = {form.BtDownload, form.btStart, form.btGet, form.cmbFontPort};
+    for (QWidget* w : starters)
+        w->setEnabled(true);
+
+    EXPECT_THROW(
+        {
+            const WindowBusy busy(form);
+            {
+                const WindowBusy inner(form); // nested: the outer guard alone restores
+            }
+            EXPECT_TRUE(form.isBusy());
+            for (QWidget* w : starters)
+                EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+            ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+            EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+            EXPECT_FALSE(form.close());
+            EXPECT_TRUE(form.isVisible());
+            throw ComError::standard(ErrorNumbers::Overflow);
+        },
+        ComError);
+
+    EXPECT_FALSE(form.isBusy());
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    for (QWidget* w : starters)
+        EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
+    EXPECT_FALSE(form.btLbTest->isEnabled());
+    EXPECT_TRUE(form.log.empty()); // the refused close asked nothing
+    EXPECT_TRUE(form.close());
 }
 
 // The focus path of the Tab key from the Help button round to it again.

@@ -2,7 +2,7 @@
 #include "platform/base/ComError.h"
 #include "platform/base/Cp1252.h"
 #include "platform/base/Variant.h"
-#include "support/ErrorOf.h"
+#include "support/ErrorCapture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "platform/devices/PortDevice.h"
 
+#include "support/FakeClock.h"
 #include "support/SimulatedPrinter.h"
-#include "support/SteppingClock.h"
 
 #include <QDir>
 #include <QFile>
@@ -197,7 +197,7 @@ TEST_F(SerialPort, TimeOutsRunOnTheInjectedClock)
     ASSERT_EQ(port.open(Kind::Serial, printer.devicePath(), timeouts(1000ms, PortDevice::DefaultWriteTimeout)),
               OpenResult::Opened);
     ASSERT_TRUE(printer.stall());
-    SteppingClock clock(500ms);
+    FakeClock clock(500ms);
     const auto start = std::chrono::steady_clock::now();
 
     const auto w = port.write(bytes(QByteArray(512, 'D')));
