@@ -387,9 +387,11 @@ TEST_F(TFirmwareDownloaderTest, TheTokenComesFromTheSettingOrTheBuiltInValue)
         EXPECT_EQ(direct(*d, QStringLiteral("COM1:"), QByteArray("x"), QByteArray("y")), 0);
         const QByteArray record = link->events[4].bytes; // Open, Status, wake-up line, Status, "gA" record
         EXPECT_TRUE(record.startsWith("gA1\r") && record.endsWith('\r'));
-        for (const Event& e : link->events)
-            if (e.kind == Event::Status)
+        for (const Event& e : link->events) {
+            if (e.kind == Event::Status) {
                 EXPECT_FALSE(e.bytes.contains(record.mid(4, 16)));
+            }
+        }
         return record.mid(4, 16);
     };
     EXPECT_TRUE(tokenInRecord() == testToken);

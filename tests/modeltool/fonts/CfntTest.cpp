@@ -12,7 +12,7 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QScreen>
-#include <cmath>
+#include <string>
 #include <gtest/gtest.h>
 
 using testenv::raisedBy;
@@ -20,11 +20,6 @@ using testenv::raisedBy;
 namespace {
 
 const QString kSans = QStringLiteral("DejaVu Sans");
-
-int32_t even(double x)
-{
-    return int32_t(std::nearbyint(x));
-}
 
 class CfntTest : public TestFontsSuite {
 protected:
@@ -132,21 +127,34 @@ TEST_F(CfntTest, TypedHeightsRoundHalvesToEven)
 
 TEST_F(CfntTest, WidthsFollowTheAverageWidthInPoints)
 {
+    // DejaVu Sans at 40 pixels measures 23.7917 pixels on average (26.3021 bold italic): 17.84375 points
+    // (19.7266) on a 96 dpi screen.
+    ASSERT_DOUBLE_EQ(averagePixels(40, 0), 571.0 / 24);
+    ASSERT_DOUBLE_EQ(averagePixels(40, 3), 2525.0 / 96);
     struct Case {
         const char* unit;
         int32_t printerX;
         int32_t printerY;
         double percent;
         bool boldItalic;
-        double factor; // points to the unit
+        double width;        // CWidth, in the unit
+        int32_t pixels;      // the screen font's width
+        int32_t dots;        // PrnWidth
+        int32_t defaultDots; // DefaultWidth
+        double defaultWidth; // DefaultWidthValue
     };
     const Case cases[] = {
-        {"4", 203, 203, 100, false, 203 / 72.0}, {"4", 203, 203, 50, false, 203 / 72.0},
-        {"4", 300, 305, 100, false, 300 / 72.0}, {"1", 203, 203, 100, false, 25.4 / 72},
-        {"1", 300, 305, 75, true, 25.4 / 72},    {"2", 300, 305, 100, false, 1 / 72.0},
-        {"3", 203, 203, 120, true, 1.0},
+        // 17.84375 x 203 / 72 = 50.31 dots; 50.31 x 3 / 4 = 37.7 -> 38 dots.
+        {"4", 203, 203, 100, false, 50.309461805555557, 18, 38, 38, 50.309461805555557},
+        {"4", 203, 203, 50, false, 25.154730902777779, 9, 19, 38, 50.309461805555557},
+        {"4", 300, 305, 100, false, 74.348958333333343, 18, 83, 83, 74.348958333333343},
+        {"1", 203, 203, 100, false, 6.294878472222222, 18, 38, 38, 6.294878472222222},
+        {"1", 300, 305, 75, true, 5.219319661458333, 15, 69, 93, 6.9590928819444438},
+        {"2", 300, 305, 100, false, 0.2478298611111111, 18, 84, 84, 0.2478298611111111},
+        {"3", 203, 203, 120, true, 23.671875, 24, 50, 42, 19.7265625},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.unit) + " " + std::to_string(c.printerX) + " " + std::to_string(c.percent));
         MyCommon::ReleaseCurFont();
         cfnt& f = font();
         f.setCFaceName(kSans);
@@ -161,17 +169,11 @@ TEST_F(CfntTest, WidthsFollowTheAverageWidthInPoints)
         f.setCScale(QString::fromLatin1(c.unit));
         f.setCWidth(c.percent);
 
-        const double points = averagePixels(40, c.boldItalic ? 3 : 0) / 96 * 72;
-        const double yDots = c.unit == std::string("4")   ? 1
-                             : c.unit == std::string("1") ? c.printerY / 25.4
-                             : c.unit == std::string("2") ? c.printerY
-                                                          : c.printerY / 72.0;
-        const double width = points * c.percent / 100 * c.factor;
-        EXPECT_NEAR(f.CWidth(), width, 1e-9) << c.unit << " " << c.printerX << " " << c.percent;
-        EXPECT_EQ(f.logFont().width, even(points * c.percent / 100));
-        EXPECT_EQ(f.PrnWidth(), even(even(yDots * width / 4 * 3) * double(c.printerX) / 203));
-        EXPECT_EQ(f.DefaultWidth(), even(even(yDots * points * c.factor / 4 * 3) * double(c.printerX) / 203));
-        EXPECT_NEAR(f.DefaultWidthValue(), points * c.factor, 1e-9);
+        EXPECT_NEAR(f.CWidth(), c.width, 1e-9);
+        EXPECT_EQ(f.logFont().width, c.pixels);
+        EXPECT_EQ(f.PrnWidth(), c.dots);
+        EXPECT_EQ(f.DefaultWidth(), c.defaultDots);
+        EXPECT_NEAR(f.DefaultWidthValue(), c.defaultWidth, 1e-9);
     }
 }
 

@@ -264,10 +264,11 @@ TEST_F(FrmFntDownTest, EveryDesignedControlHasItsKindPlaceTagCaptionAndState)
         auto* w = qobject_cast<QWidget*>(form.control(QString::fromLatin1(d.name), d.index));
         ASSERT_NE(w, nullptr);
         EXPECT_TRUE(w->inherits(d.kind)) << w->metaObject()->className();
-        if (d.page == Window)
+        if (d.page == Window) {
             EXPECT_TRUE(w == form.SSTab1 || !form.SSTab1->isAncestorOf(w));
-        else
+        } else {
             EXPECT_TRUE(form.SSTab1->widget(d.page)->isAncestorOf(w));
+        }
         EXPECT_EQ(Ctl::tag(w), d.textId ? QString::number(d.textId) : QString());
         if (d.caption)
             EXPECT_EQ(Ctl::caption(w), QString::fromUtf8(d.caption));

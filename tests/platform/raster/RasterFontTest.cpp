@@ -167,9 +167,11 @@ TEST_F(RasterFontTest, HeightSignsChooseCharacterOrCellHeight)
     // The same em from either side draws the same glyphs.
     const auto byEm = make({.height = -40});
     const auto byCell = make({.height = 46});
-    for (char16_t ch : u"Hg@")
-        if (ch)
+    for (char16_t ch : u"Hg@") {
+        if (ch) {
             EXPECT_EQ(picture(drawn(*byEm, ch), 0, 0, 80, 60), picture(drawn(*byCell, ch), 0, 0, 80, 60));
+        }
+    }
 }
 
 TEST_F(RasterFontTest, WidthStretchesToTheAskedAverageWidth)
