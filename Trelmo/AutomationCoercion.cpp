@@ -70,8 +70,8 @@ double AutomationCoercion::wholeNumberOf(const QVariant& value, double lowest, d
 
 int32_t AutomationCoercion::toLong(const QVariant& value)
 {
-    return static_cast<int32_t>(wholeNumberOf(value, std::numeric_limits<int32_t>::min(),
-                                              std::numeric_limits<int32_t>::max()));
+    return static_cast<int32_t>(
+        wholeNumberOf(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 int16_t AutomationCoercion::toInteger(const QVariant& value)
@@ -129,8 +129,7 @@ QString AutomationCoercion::toString(const QVariant& value)
     switch (value.metaType().id()) {
     case QMetaType::QString: return value.toString();
     case QMetaType::Bool: return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    case QMetaType::Float:
-        return Variant(value.value<float>()).toText(SystemLocale::decimalSeparator());
+    case QMetaType::Float: return Variant(value.value<float>()).toText(SystemLocale::decimalSeparator());
     default: return NumberToText(numberOf(value), SystemLocale::decimalSeparator());
     }
 }

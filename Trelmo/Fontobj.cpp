@@ -15,9 +15,9 @@ constexpr int32_t kSetAccessor = 8;
 bool isSetting(const QString& name)
 {
     static const std::array<QLatin1String, 8> names = {
-        QLatin1String("FontName"),          QLatin1String("FontSize"),      QLatin1String("FontItalic"),
-        QLatin1String("FontBold"),          QLatin1String("FontStrikethrough"), QLatin1String("FontUnderline"),
-        QLatin1String("FontWeight"),        QLatin1String("FontCharset")};
+        QLatin1String("FontName"),   QLatin1String("FontSize"),          QLatin1String("FontItalic"),
+        QLatin1String("FontBold"),   QLatin1String("FontStrikethrough"), QLatin1String("FontUnderline"),
+        QLatin1String("FontWeight"), QLatin1String("FontCharset")};
     for (const QLatin1String& n : names)
         if (name.compare(n, Qt::CaseInsensitive) == 0)
             return true;

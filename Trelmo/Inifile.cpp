@@ -113,8 +113,7 @@ void Inifile::WriteIniFile(const QString& strPath) const
     }
     // Unbuffered, so that a write cut short (a full disk) shows in the count; without commit the target stays.
     QSaveFile file(strPath);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(bytes) != bytes.size() ||
-        !file.commit())
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(bytes) != bytes.size() || !file.commit())
         raiseWriteFailure();
 }
 

@@ -44,8 +44,7 @@ public:
     QString GetKeyValue(const QString& Section, const QString& Key);
     // The section's "name=value" lines (only the values when Keyless) joined by Delimiter; empty when the section
     // is missing, error 9 when it holds no keys.
-    QString GetSection(const QString& Section, const QString& Delimiter = QStringLiteral("\r\n"),
-                       bool Keyless = false);
+    QString GetSection(const QString& Section, const QString& Delimiter = QStringLiteral("\r\n"), bool Keyless = false);
     // Replaces the section (moved to the end) by the elements of sKeys split at Delimiter. An element
     // "name=value" becomes the key name followed by the first free number from 1 ("a=x" gives a1), its value
     // trimmed of blanks; when Keyless each element whole is the value of the key named by the number alone. The

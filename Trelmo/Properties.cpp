@@ -45,8 +45,7 @@ QString automationName(QMetaType type)
 
 bool isObjectType(QMetaType type)
 {
-    return type.flags().testFlag(QMetaType::PointerToQObject) ||
-           QByteArray(type.name()).startsWith("ComPtr<");
+    return type.flags().testFlag(QMetaType::PointerToQObject) || QByteArray(type.name()).startsWith("ComPtr<");
 }
 
 QString classInfo(const QMetaObject& meta, const char* prefix, const char* propertyName)

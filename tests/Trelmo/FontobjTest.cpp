@@ -1,5 +1,5 @@
-#include "Trelmo/Doc.h"
 #include "Trelmo/Fontobj.h"
+#include "Trelmo/Doc.h"
 
 #include "support/ErrorCapture.h"
 #include "support/TestApplication.h"
@@ -39,8 +39,8 @@ TEST_F(FontobjTest, GetXmlWritesTheEightSettingsWithTheirTypes)
     EXPECT_EQ(root->Attributes()->Item(Variant(int32_t(1)))->Name(), QStringLiteral("Type"));
     EXPECT_EQ(root->Attributes()->Item(Variant(int32_t(1)))->Value(), Variant("Font"));
 
-    const QStringList names{"FontName",      "FontSize",   "FontItalic", "FontBold", "FontStrikethrough",
-                            "FontUnderline", "FontWeight", "FontCharset"};
+    const QStringList names{"FontName",          "FontSize",      "FontItalic", "FontBold",
+                            "FontStrikethrough", "FontUnderline", "FontWeight", "FontCharset"};
     const QStringList types{"String", "Currency", "Boolean", "Boolean", "Boolean", "Boolean", "Integer", "Integer"};
     QStringList seen;
     for (DocNodePtr child = root->Child(); child; child = child->NextSibling()) {
@@ -111,9 +111,9 @@ TEST_F(FontobjTest, AnElementThatIsNotASettingStopsWithTheLibraryError)
         EXPECT_TRUE(font->dynamicPropertyNames().isEmpty());
     }
     // A value its setting cannot take, and text the reader refuses, end the same way.
-    for (const QString& text : {settingsText(QStringLiteral("<FontBold>\n\"often\"\n</FontBold>\n")),
-                                settingsText(QStringLiteral("<FontWeight>\n70000\n</FontWeight>\n")),
-                                QStringLiteral("</Font>")})
+    for (const QString& text :
+         {settingsText(QStringLiteral("<FontBold>\n\"often\"\n</FontBold>\n")),
+          settingsText(QStringLiteral("<FontWeight>\n70000\n</FontWeight>\n")), QStringLiteral("</Font>")})
         EXPECT_EQ(raisedBy([&] { font->SetXML(text); }).source, QStringLiteral("ScribexSettings:SetXML prperty"));
 }
 

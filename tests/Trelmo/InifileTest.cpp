@@ -72,7 +72,8 @@ TEST_F(InifileTest, ReadsTheLinesAsTheSystemDoes)
     // One section for both spellings, under its first; the later value wins; a header without keys is a section.
     EXPECT_EQ(modelOf(),
               (QStringList{QStringLiteral("Setup: Path=D:\\, Label=caf\u00e9 \u20ac\u0081"), "Empty: ", "Last: k="}));
-    EXPECT_EQ(ini->GetKeyValue(QStringLiteral("setup"), QStringLiteral("LABEL")), QStringLiteral("caf\u00e9 \u20ac\u0081"));
+    EXPECT_EQ(ini->GetKeyValue(QStringLiteral("setup"), QStringLiteral("LABEL")),
+              QStringLiteral("caf\u00e9 \u20ac\u0081"));
 
     // Bytes go back out as they came in.
     const QString out = pathOf(QStringLiteral("out.ini"));
@@ -172,12 +173,14 @@ TEST_F(InifileTest, WriteSectionReplacesTheSectionWithNumberedKeys)
 TEST_F(InifileTest, WriteSectionChecksTheWholeListBeforeChangingAnything)
 {
     ini->WriteKey(QStringLiteral("List"), QStringLiteral("keep"), QStringLiteral("me"));
-    const auto invalid = raisedBy([&] { ini->WriteSection(QStringLiteral("List"), QStringLiteral("a=1\r\nnoequals")); });
+    const auto invalid =
+        raisedBy([&] { ini->WriteSection(QStringLiteral("List"), QStringLiteral("a=1\r\nnoequals")); });
     EXPECT_EQ(invalid.number, 30000);
     EXPECT_EQ(invalid.source, QStringLiteral("IniFile:WriteSection method"));
     EXPECT_EQ(invalid.description, QStringLiteral("No valid string"));
-    EXPECT_EQ(raisedBy([&] { ini->WriteSection(QStringLiteral("List"), QStringLiteral("a=1||b=2"), QStringLiteral("|")); })
-                  .number,
+    EXPECT_EQ(raisedBy([&] {
+                  ini->WriteSection(QStringLiteral("List"), QStringLiteral("a=1||b=2"), QStringLiteral("|"));
+              }).number,
               9);
     EXPECT_EQ(modelOf(), (QStringList{"List: keep=me"}));
 }

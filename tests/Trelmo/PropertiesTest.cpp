@@ -36,10 +36,10 @@ TEST(Properties, RefreshListsDeclaredPropertiesWithTypeAndAccessors)
         int32_t kinds;
         bool readOnly;
     };
-    for (const Row& row : {Row{"Caption", "String", 6, false}, Row{"Count", "Long", 2, true},
-                           Row{"Small", "Integer", 6, false}, Row{"Flag", "Boolean", 6, false},
-                           Row{"Ratio", "Double", 6, false}, Row{"Tint", "Long", 6, false},
-                           Row{"BackColor", "OLE_COLOR", 6, false}, Row{"Font", "StdFont", 10, false}}) {
+    for (const Row& row :
+         {Row{"Caption", "String", 6, false}, Row{"Count", "Long", 2, true}, Row{"Small", "Integer", 6, false},
+          Row{"Flag", "Boolean", 6, false}, Row{"Ratio", "Double", 6, false}, Row{"Tint", "Long", 6, false},
+          Row{"BackColor", "OLE_COLOR", 6, false}, Row{"Font", "StdFont", 10, false}}) {
         const PropertyPtr p = list->Item(Variant(row.name));
         EXPECT_EQ(p->TypeName(), QString::fromLatin1(row.typeName)) << row.name;
         EXPECT_EQ(p->GetInvokeKinds(), row.kinds) << row.name;
@@ -61,9 +61,9 @@ TEST(Properties, HelpStringGivesDisplayNameDescriptionAndAttributes)
         const char* description;
         const char* attributes;
     };
-    for (const Row& row : {Row{"Caption", "Caption", "The text shown", "Bindable:Requests edit"},
-                           Row{"Count", "Number of items", "", ""}, Row{"Ratio", "Ratio", "", ""},
-                           Row{"Flag", "", "", ""}}) {
+    for (const Row& row :
+         {Row{"Caption", "Caption", "The text shown", "Bindable:Requests edit"},
+          Row{"Count", "Number of items", "", ""}, Row{"Ratio", "Ratio", "", ""}, Row{"Flag", "", "", ""}}) {
         const PropertyPtr p = list->Item(Variant(row.name));
         EXPECT_EQ(p->FriendlyName(), QString::fromLatin1(row.friendly)) << row.name;
         EXPECT_EQ(p->Description(), QString::fromLatin1(row.description)) << row.name;

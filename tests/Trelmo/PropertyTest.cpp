@@ -1,5 +1,5 @@
-#include "Trelmo/Properties.h"
 #include "Trelmo/Property.h"
+#include "Trelmo/Properties.h"
 
 #include "ReflectedHost.h"
 #include "support/ErrorCapture.h"
@@ -23,7 +23,8 @@ ComPtr<Properties> reflected(ReflectedHost& host)
 TEST(Property, ReadOnlyFollowsTheLetAndSetKinds)
 {
     const auto p = makeCom<Property>();
-    for (const auto& [kinds, readOnly] : {std::pair{2, true}, {6, false}, {10, false}, {8, false}, {1, true}, {0, true}}) {
+    for (const auto& [kinds, readOnly] :
+         {std::pair{2, true}, {6, false}, {10, false}, {8, false}, {1, true}, {0, true}}) {
         p->SetInvokeKinds(kinds);
         EXPECT_EQ(p->ReadOnly(), readOnly) << kinds;
         EXPECT_EQ(p->GetInvokeKinds(), kinds);

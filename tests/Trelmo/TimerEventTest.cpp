@@ -12,7 +12,10 @@
 namespace {
 // Counts the Timer events an object raises.
 struct EventCount {
-    explicit EventCount(TimerEvent* timer) { QObject::connect(timer, &TimerEvent::Timer, [this] { ++count; }); }
+    explicit EventCount(TimerEvent* timer)
+    {
+        QObject::connect(timer, &TimerEvent::Timer, [this] { ++count; });
+    }
     int count = 0;
 };
 
