@@ -1,6 +1,13 @@
 // The shared library's component server: the four standard entry points and the table of creatable classes.
 #include "Trelmo/CStringBuilder.h"
 #include "Trelmo/Doc.h"
+#include "Trelmo/Fontobj.h"
+#include "Trelmo/IStatusCallBack.h"
+#include "Trelmo/Inifile.h"
+#include "Trelmo/Properties.h"
+#include "Trelmo/Property.h"
+#include "Trelmo/Timer.h"
+#include "Trelmo/TimerEvent.h"
 
 #include "platform/com/ClassFactory.h"
 #include "platform/com/ComServer.h"
@@ -19,12 +26,25 @@ template <class T> IClassFactory* factoryOf()
     return new ClassFactory<T>();
 }
 
-const std::array<CreatableClass, 2>& creatableClasses()
+// A class created by callers as "Trelmo." and its name.
+template <class T> CreatableClass creatable(const char* name)
 {
-    static const std::array<CreatableClass, 2> classes = {{
-        {{Doc::classId(), QStringLiteral("Trelmo.Doc"), QStringLiteral("Trelmo.Doc")}, &factoryOf<Doc>},
-        {{CStringBuilder::classId(), QStringLiteral("Trelmo.CStringBuilder"), QStringLiteral("Trelmo.CStringBuilder")},
-         &factoryOf<CStringBuilder>},
+    const QString programId = QStringLiteral("Trelmo.") + QLatin1String(name);
+    return {{T::classId(), programId, programId}, &factoryOf<T>};
+}
+
+const std::array<CreatableClass, 9>& creatableClasses()
+{
+    static const std::array<CreatableClass, 9> classes = {{
+        creatable<Doc>("Doc"),
+        creatable<CStringBuilder>("CStringBuilder"),
+        creatable<Properties>("Properties"),
+        creatable<Property>("Property"),
+        creatable<Fontobj>("Fontobj"),
+        creatable<TimerEvent>("TimerEvent"),
+        creatable<Timer>("Timer"),
+        creatable<Inifile>("Inifile"),
+        creatable<IStatusCallBack>("IStatusCallBack"),
     }};
     return classes;
 }

@@ -1,10 +1,18 @@
 #include "Trelmo/CStringBuilder.h"
 #include "Trelmo/Doc.h"
+#include "Trelmo/Fontobj.h"
+#include "Trelmo/IStatusCallBack.h"
+#include "Trelmo/Inifile.h"
+#include "Trelmo/Properties.h"
+#include "Trelmo/Property.h"
+#include "Trelmo/Timer.h"
+#include "Trelmo/TimerEvent.h"
 #include "platform/base/ComError.h"
 #include "platform/com/ClassFactory.h"
 #include "platform/com/ComServer.h"
 #include "platform/registry/Registry.h"
 #include "support/FakeSysfs.h"
+#include "support/RegisteredLibrary.h"
 #include "support/TestEnv.h"
 
 #include <QFile>
@@ -81,4 +89,42 @@ TEST(TrelmoServer, ClassesAreCreatedByIdentifierOnlyOnceRegistered)
     EXPECT_EQ(
         Registry::OpenKey(HKEY_CLASSES_ROOT, QStringLiteral("TypeLib\\{A1479582-840D-454E-AFA1-1F294A73E063}"), key),
         ERROR_FILE_NOT_FOUND);
+}
+
+TEST(TrelmoServer, UtilityClassesAreCreatedByClassAndProgramIdentifier)
+{
+    RegisteredLibrary library;
+    struct Row {
+        const char* classId;
+        const char* programId;
+        bool (*isIt)(ComObject*);
+    };
+    const Row rows[] = {
+        {"{E359AC7E-BDD0-4EFD-A599-69AB4D133DAD}", "Trelmo.Properties",
+         [](ComObject* o) { return dynamic_cast<Properties*>(o) != nullptr; }},
+        {"{FC6E397B-D7DF-40C8-9BED-6F20A010925E}", "Trelmo.Property",
+         [](ComObject* o) { return dynamic_cast<Property*>(o) != nullptr; }},
+        {"{F68B030E-4880-473D-96DA-2F7B7ADCFB79}", "Trelmo.Fontobj",
+         [](ComObject* o) { return dynamic_cast<Fontobj*>(o) != nullptr; }},
+        {"{BA2B2237-192D-4EA1-8280-2F80DE0E0110}", "Trelmo.TimerEvent",
+         [](ComObject* o) { return dynamic_cast<TimerEvent*>(o) != nullptr; }},
+        {"{3685747D-6C94-476B-BBC8-139832106318}", "Trelmo.Timer",
+         [](ComObject* o) { return dynamic_cast<Timer*>(o) != nullptr; }},
+        {"{9783DB6D-135D-424A-A232-C5F61BBAC0E4}", "Trelmo.Inifile",
+         [](ComObject* o) { return dynamic_cast<Inifile*>(o) != nullptr; }},
+        {"{44F95FEE-BC0B-477A-9319-46253A0CB212}", "Trelmo.IStatusCallBack",
+         [](ComObject* o) { return dynamic_cast<IStatusCallBack*>(o) != nullptr; }},
+    };
+    for (const Row& row : rows) {
+        EXPECT_TRUE(row.isIt(ComServer::createObject(QString::fromLatin1(row.classId)).get())) << row.programId;
+        EXPECT_TRUE(row.isIt(ComServer::createObject(QString::fromLatin1(row.programId)).get())) << row.programId;
+    }
+
+    // The ini file's sections and keys come only from an Inifile.
+    for (const char* id : {"{6FD4D937-1BA2-41A5-AEE4-E268724298EE}", "{D34F0D23-F8AC-4FF7-9E5D-83A4B67EEAB7}",
+                           "{2D1C7E5A-5AD9-42CA-A463-9553E0F398F6}", "{5DF066E2-E73D-408C-B69B-67EAD6EC9483}"}) {
+        void* out = nullptr;
+        const QUuid classId = QUuid::fromString(QLatin1String(id));
+        EXPECT_EQ(DllGetClassObject(&classId, nullptr, &out), ComResult::ClassNotAvailable) << id;
+    }
 }
