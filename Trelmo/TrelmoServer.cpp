@@ -1,6 +1,8 @@
 // The shared library's component server: the four standard entry points and the table of creatable classes.
 #include "Trelmo/CStringBuilder.h"
 #include "Trelmo/Doc.h"
+#include "Trelmo/FontFunctions.h"
+#include "Trelmo/HTMLHelp.h"
 
 #include "platform/ClassFactory.h"
 #include "platform/ComServer.h"
@@ -19,12 +21,16 @@ template <class T> IClassFactory* factoryOf()
     return new ClassFactory<T>();
 }
 
-const std::array<CreatableClass, 2>& creatableClasses()
+const std::array<CreatableClass, 4>& creatableClasses()
 {
-    static const std::array<CreatableClass, 2> classes = {{
+    static const std::array<CreatableClass, 4> classes = {{
         {{Doc::classId(), QStringLiteral("Trelmo.Doc"), QStringLiteral("Trelmo.Doc")}, &factoryOf<Doc>},
         {{CStringBuilder::classId(), QStringLiteral("Trelmo.CStringBuilder"), QStringLiteral("Trelmo.CStringBuilder")},
          &factoryOf<CStringBuilder>},
+        {{FontFunctions::classId(), QStringLiteral("Trelmo.FontFunctions"), QStringLiteral("Trelmo.FontFunctions")},
+         &factoryOf<FontFunctions>},
+        {{HTMLHelp::classId(), QStringLiteral("Trelmo.HTMLHelp"), QStringLiteral("Trelmo.HTMLHelp")},
+         &factoryOf<HTMLHelp>},
     }};
     return classes;
 }
