@@ -72,8 +72,8 @@ FontFileInfo::FontFileInfo(const QString& path)
         if (style_.isEmpty())
             style_ = ftStyle;
         if (fullName_.isEmpty())
-            fullName_ = style_.isEmpty() || style_ == QLatin1String("Regular") ? family_
-                                                                                 : family_ + QLatin1Char(' ') + style_;
+            fullName_ =
+                style_.isEmpty() || style_ == QLatin1String("Regular") ? family_ : family_ + QLatin1Char(' ') + style_;
         if (const auto* head = static_cast<const TT_Header*>(FT_Get_Sfnt_Table(face, FT_SFNT_HEAD)))
             revision_ = static_cast<uint32_t>(head->Font_Revision);
         QStringList sizes;

@@ -350,13 +350,15 @@ void FontFunctions::GetFontStylename(QString& sBold, QString& sItalic)
     }
 }
 
-bool FontFunctions::isNewerFontFile(const QString& sourceFolder, const QString& sourceFile,
-                                    const QString& targetFolder, const QString& targetFile)
+bool FontFunctions::isNewerFontFile(const QString& sourceFolder, const QString& sourceFile, const QString& targetFolder,
+                                    const QString& targetFile)
 {
     const QString source = EnsureTrailingSlash(sourceFolder) + sourceFile;
     const QString target = EnsureTrailingSlash(targetFolder) + targetFile;
     if (!QFileInfo::exists(target))
         return true;
+    if (!QFileInfo::exists(source))
+        raiseFileNotFound();
     const std::optional<uint32_t> sourceVersion = FontFileInfo(source).revision();
     const std::optional<uint32_t> targetVersion = FontFileInfo(target).revision();
     if (sourceVersion && targetVersion)
@@ -366,8 +368,7 @@ bool FontFunctions::isNewerFontFile(const QString& sourceFolder, const QString& 
     return modifiedTime(source) > modifiedTime(target);
 }
 
-int32_t FontFunctions::installPermanent(const QString& sourceFolder, const QString& fileName, bool show,
-                                        bool trueType)
+int32_t FontFunctions::installPermanent(const QString& sourceFolder, const QString& fileName, bool show, bool trueType)
 {
     const QString fonts = FontSystem::fontsFolder();
     const QString source = EnsureTrailingSlash(sourceFolder) + fileName;
@@ -406,8 +407,7 @@ int32_t FontFunctions::installPermanent(const QString& sourceFolder, const QStri
     return Installed;
 }
 
-int32_t FontFunctions::installForProcess(const QString& sourceFolder, const QString& fileName, bool show,
-                                         bool trueType)
+int32_t FontFunctions::installForProcess(const QString& sourceFolder, const QString& fileName, bool show, bool trueType)
 {
     if (QFileInfo::exists(FontSystem::fontsFolder() + fileName)) {
         installPermanent(sourceFolder, fileName, show, trueType);
@@ -506,18 +506,12 @@ void FontFunctions::ShutdownSystem(eShutDown eType)
 {
     switch (eType) {
     case eShutDown::shtLogOff:
-    case eShutDown::shtForceLogOff:
-        SessionManager::instance().end(SessionManager::Action::LogOff);
-        break;
+    case eShutDown::shtForceLogOff: SessionManager::instance().end(SessionManager::Action::LogOff); break;
     case eShutDown::shtShutDown:
     case eShutDown::shtForceShutDown:
     case eShutDown::shtPowerOff:
-    case eShutDown::shtForcePowerOff:
-        SessionManager::instance().end(SessionManager::Action::PowerOff);
-        break;
+    case eShutDown::shtForcePowerOff: SessionManager::instance().end(SessionManager::Action::PowerOff); break;
     case eShutDown::shtReboot:
-    case eShutDown::shtForceReboot:
-        SessionManager::instance().end(SessionManager::Action::Reboot);
-        break;
+    case eShutDown::shtForceReboot: SessionManager::instance().end(SessionManager::Action::Reboot); break;
     }
 }

@@ -95,8 +95,7 @@ std::pair<QString, QString> readRegValue(const QString& hive, const QString& pat
             continue;
         int32_t type = 0;
         QByteArray data;
-        if (Registry::QueryValue(key, name, &type, &data) != ERROR_SUCCESS ||
-            (type != REG_SZ && type != REG_EXPAND_SZ))
+        if (Registry::QueryValue(key, name, &type, &data) != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ))
             continue;
         const qsizetype nul = data.indexOf('\0');
         const QString text = Cp1252::decode(nul < 0 ? data : data.left(nul));
@@ -122,26 +121,13 @@ const std::array<std::pair<int32_t, const char*>, 11> kHelpThresholds = {{
 }};
 
 const std::array<std::pair<int32_t, const char*>, 20> kBrowserThresholds = {{
-    {IE_3_0, "4.70.1155"},
-    {IE_3_0_OSR2, "4.70.1158"},
-    {IE_3_01, "4.70.1215"},
-    {IE_3_02, "4.70.1300"},
-    {IE_4_0_PP2, "4.71.1008.3"},
-    {IE_4_0, "4.71.1712.5"},
-    {IE_4_01, "4.72.2106.7"},
-    {IE_4_01_SP1, "4.72.3110.03"},
-    {IE_4_01_SP2, "4.72.3612.1707"},
-    {IE_5_0_Beta1, "5.00.0518.5"},
-    {IE_5_0_Beta2, "5.00.0910.1308"},
-    {IE_5_0, "5.00.2014.213"},
-    {IE_5_0A, "5.00.2314.1000"},
-    {IE_5_0B, "5.00.2614.3500"},
-    {IE_5_0C, "5.0.2717.2000"},
-    {IE_5_0D, "5.00.2721.1400"},
-    {IE_5_Win2K_RC1, "5.00.2919.800"},
-    {IE_5_Win2K_RC2, "5.00.2919.3800"},
-    {IE_5_01, "5.00.2919.6307"},
-    {IE_5_5_PLAT_PREV, "5.50.3825.1300"},
+    {IE_3_0, "4.70.1155"},         {IE_3_0_OSR2, "4.70.1158"},           {IE_3_01, "4.70.1215"},
+    {IE_3_02, "4.70.1300"},        {IE_4_0_PP2, "4.71.1008.3"},          {IE_4_0, "4.71.1712.5"},
+    {IE_4_01, "4.72.2106.7"},      {IE_4_01_SP1, "4.72.3110.03"},        {IE_4_01_SP2, "4.72.3612.1707"},
+    {IE_5_0_Beta1, "5.00.0518.5"}, {IE_5_0_Beta2, "5.00.0910.1308"},     {IE_5_0, "5.00.2014.213"},
+    {IE_5_0A, "5.00.2314.1000"},   {IE_5_0B, "5.00.2614.3500"},          {IE_5_0C, "5.0.2717.2000"},
+    {IE_5_0D, "5.00.2721.1400"},   {IE_5_Win2K_RC1, "5.00.2919.800"},    {IE_5_Win2K_RC2, "5.00.2919.3800"},
+    {IE_5_01, "5.00.2919.6307"},   {IE_5_5_PLAT_PREV, "5.50.3825.1300"},
 }};
 
 const std::array<std::pair<const char*, const char*>, 11> kHelpNames = {{
@@ -181,8 +167,7 @@ const std::array<std::pair<const char*, const char*>, 20> kBrowserNames = {{
     {"5.50.3825.1300", "5.5 Platform Preview"},
 }};
 
-template <size_t N>
-const char* thresholdOf(const std::array<std::pair<int32_t, const char*>, N>& table, int32_t level)
+template <size_t N> const char* thresholdOf(const std::array<std::pair<int32_t, const char*>, N>& table, int32_t level)
 {
     for (const auto& [value, text] : table)
         if (value == level)
@@ -343,8 +328,8 @@ void HTMLHelp::HHDisplayKeyword(QWidget* CallingForm)
     if (!prepareDisplay(CallingForm, "HHDisplayKeyword", owner))
         return;
     wndHandle_ = HtmlHelpControl::displayTopic(owner, chmFile_, QString());
-    const HtmlHelpControl::Lookup lookup{keyword_, defaultUrl_, msgText_, msgTitle_,
-                                         window_.trimmed().isEmpty() ? QString() : window_, false};
+    const HtmlHelpControl::Lookup lookup{
+        keyword_, defaultUrl_, msgText_, msgTitle_, window_.trimmed().isEmpty() ? QString() : window_, false};
     wndHandle_ = HtmlHelpControl::keywordLookup(owner, chmFile_, lookup);
 }
 
@@ -353,8 +338,8 @@ void HTMLHelp::HHDisplayALink(QWidget* CallingForm)
     QWidget* owner = nullptr;
     if (!prepareDisplay(CallingForm, "HHDisplayALink", owner))
         return;
-    const HtmlHelpControl::Lookup lookup{aLink_, defaultUrl_, msgText_, msgTitle_,
-                                         window_.trimmed().isEmpty() ? QString() : window_, false};
+    const HtmlHelpControl::Lookup lookup{
+        aLink_, defaultUrl_, msgText_, msgTitle_, window_.trimmed().isEmpty() ? QString() : window_, false};
     wndHandle_ = HtmlHelpControl::aLinkLookup(owner, chmFile_, lookup);
 }
 
@@ -386,9 +371,7 @@ void HTMLHelp::HHDisplayPopup(QWidget* CallingForm)
             return;
         popup.text = popupText_;
         break;
-    default:
-        popup.stringId = popupId_;
-        break;
+    default: popup.stringId = popupId_; break;
     }
     popup.style.textColor = popupCustomColors_ ? popupCustomTextColor_ : popupTextColor_;
     popup.style.backColor = popupCustomColors_ ? popupCustomBackColor_ : popupBackColor_;

@@ -21,18 +21,18 @@ HelpPopup::HelpPopup(const QString& text, const QPoint& position, const Style& s
         label_->setFont(fontOf(style.font));
 
     QPalette colours = palette();
-    colours.setColor(QPalette::Window, style.backColor == -1 ? palette().color(QPalette::ToolTipBase)
-                                                             : colorOf(style.backColor));
-    colours.setColor(QPalette::WindowText, style.textColor == -1 ? palette().color(QPalette::ToolTipText)
-                                                                 : colorOf(style.textColor));
+    colours.setColor(QPalette::Window,
+                     style.backColor == -1 ? palette().color(QPalette::ToolTipBase) : colorOf(style.backColor));
+    colours.setColor(QPalette::WindowText,
+                     style.textColor == -1 ? palette().color(QPalette::ToolTipText) : colorOf(style.textColor));
     setPalette(colours);
     setAutoFillBackground(true);
     label_->setPalette(colours);
 
     auto* layout = new QVBoxLayout(this);
     const auto margin = [](int m) { return m < 0 ? kDefaultMargin : m; };
-    layout->setContentsMargins(margin(style.margins.left()), margin(style.margins.top()),
-                               margin(style.margins.right()), margin(style.margins.bottom()));
+    layout->setContentsMargins(margin(style.margins.left()), margin(style.margins.top()), margin(style.margins.right()),
+                               margin(style.margins.bottom()));
     layout->addWidget(label_);
     label_->setMaximumWidth(400);
     adjustSize();

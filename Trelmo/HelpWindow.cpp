@@ -147,8 +147,9 @@ HelpWindow::HelpWindow(std::shared_ptr<HelpFile> file, const QString& windowName
         default: break;
         }
     });
-    connect(browser_, &QTextBrowser::sourceChanged, this,
-            [this](const QUrl& url) { currentTopic_ = url.scheme() == kScheme ? file_->resolve(url.path()) : QString(); });
+    connect(browser_, &QTextBrowser::sourceChanged, this, [this](const QUrl& url) {
+        currentTopic_ = url.scheme() == kScheme ? file_->resolve(url.path()) : QString();
+    });
 }
 
 HelpWindow::~HelpWindow() = default;
@@ -265,8 +266,8 @@ bool HelpWindow::removeMenuCommand(int id)
 void HelpWindow::jumpToUrl()
 {
     bool ok = false;
-    const QString topic = QInputDialog::getText(this, tr("Jump to URL"), tr("Topic:"), QLineEdit::Normal,
-                                                currentTopic_, &ok);
+    const QString topic =
+        QInputDialog::getText(this, tr("Jump to URL"), tr("Topic:"), QLineEdit::Normal, currentTopic_, &ok);
     if (ok && !topic.trimmed().isEmpty())
         showTopic(topic.trimmed());
 }

@@ -109,8 +109,8 @@ int32_t HtmlHelpControl::lookup(QWidget* owner, const QString& fileText, const L
     HelpWindow* window = windowFor(owner, target);
     if (!window)
         return 0;
-    const QStringList topics = aLinks ? window->file()->topicsOfALinks(query.keywords)
-                                      : window->file()->topicsOfKeywords(query.keywords);
+    const QStringList topics =
+        aLinks ? window->file()->topicsOfALinks(query.keywords) : window->file()->topicsOfKeywords(query.keywords);
     if (!topics.isEmpty()) {
         window->showTopic(topics.front());
         if (!aLinks)

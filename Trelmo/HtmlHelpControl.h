@@ -17,11 +17,11 @@ class QWidget;
 class HtmlHelpControl {
 public:
     struct Lookup {
-        QString keywords;   // ";"-separated
-        QString url;        // topic shown when nothing is found; empty for none
-        QString msgText;    // message shown when nothing is found and there is no url
+        QString keywords; // ";"-separated
+        QString url;      // topic shown when nothing is found; empty for none
+        QString msgText;  // message shown when nothing is found and there is no url
         QString msgTitle;
-        QString window;     // window name; empty for the file's default
+        QString window; // window name; empty for the file's default
         bool indexOnFail = false;
     };
     struct Popup {

@@ -1,6 +1,7 @@
 #include "Trelmo/FontFunctions.h"
 #include "Trelmo/FontSystem.h"
 #include "Trelmo/SessionManager.h"
+#include "platform/ComError.h"
 #include "platform/TempFolder.h"
 #include "support/FakeMessageBox.h"
 #include "support/ScopedEnv.h"
@@ -80,8 +81,10 @@ protected:
 TEST(FontFunctionsPaths, EnsureTrailingSlash)
 {
     const std::vector<std::pair<QString, QString>> cases = {
-        {QStringLiteral("/fonts"), QStringLiteral("/fonts/")},   {QStringLiteral("/fonts  "), QStringLiteral("/fonts/")},
-        {QStringLiteral("/fonts/ "), QStringLiteral("/fonts/ ")}, {QStringLiteral("c:\\fonts\\"), QStringLiteral("c:\\fonts\\")},
+        {QStringLiteral("/fonts"), QStringLiteral("/fonts/")},
+        {QStringLiteral("/fonts  "), QStringLiteral("/fonts/")},
+        {QStringLiteral("/fonts/ "), QStringLiteral("/fonts/ ")},
+        {QStringLiteral("c:\\fonts\\"), QStringLiteral("c:\\fonts\\")},
         {QString(), QStringLiteral("/")},
     };
     for (const auto& [in, out] : cases)
@@ -113,9 +116,9 @@ TEST_F(FontFunctionsTest, NamesComeFromTheFontFiles)
 
     // A bitmap font has only a name: its family and sizes, or a Windows bitmap font's own description.
     ASSERT_TRUE(writeFile(fonts.scratch() + QStringLiteral("tiny.bdf"), kTinyBdf.toLatin1()));
-    ASSERT_TRUE(writeFile(fonts.scratch() + QStringLiteral("old.fon"),
-                          QByteArray("MZ") + QByteArray(2, '\0') + " FONTRES 100,96,96 : Courier 10,12,15" +
-                              QByteArray(1, '\0') + " rest"));
+    ASSERT_TRUE(writeFile(fonts.scratch() + QStringLiteral("old.fon"), QByteArray("MZ") + QByteArray(2, '\0') +
+                                                                           " FONTRES 100,96,96 : Courier 10,12,15" +
+                                                                           QByteArray(1, '\0') + " rest"));
     FONTINFO bitmap{QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("z")};
     ASSERT_TRUE(ff.GetBitmapFontInfo(fonts.scratch(), QStringLiteral("tiny.bdf"), bitmap));
     EXPECT_EQ(bitmap.FontName, QStringLiteral("Tiny 8"));
@@ -200,8 +203,8 @@ TEST_F(FontFunctionsTest, PermanentInstallCopiesAndRegistersNewerFontsOnly)
     EXPECT_EQ(ff.InstallTTFont(fonts.scratch(), QStringLiteral("Sans.ttf")), FontFunctions::NothingToDo);
 
     // The font's own revision decides, whatever the dates: 2.0 replaces 1.2, 1.1 does not.
-    ASSERT_TRUE(copyWithRevision(QStringLiteral("DejaVuSans.ttf"), fonts.scratch() + QStringLiteral("Sans.ttf"),
-                                 0x00011999));
+    ASSERT_TRUE(
+        copyWithRevision(QStringLiteral("DejaVuSans.ttf"), fonts.scratch() + QStringLiteral("Sans.ttf"), 0x00011999));
     EXPECT_EQ(ff.InstallTTFont(fonts.scratch(), QStringLiteral("Sans.ttf")), FontFunctions::NothingToDo);
     ASSERT_TRUE(copyWithRevision(QStringLiteral("DejaVuSans.ttf"), fonts.scratch() + QStringLiteral("Sans.ttf"),
                                  0x00020000, yesterday.addDays(-1)));
@@ -212,7 +215,19 @@ TEST_F(FontFunctionsTest, PermanentInstallCopiesAndRegistersNewerFontsOnly)
     ASSERT_TRUE(writeFile(fonts.scratch() + QStringLiteral("tiny.bdf"), kTinyBdf.toLatin1()));
     EXPECT_EQ(ff.InstallBitmapFont(fonts.scratch(), QStringLiteral("tiny.bdf")), FontFunctions::Installed);
     EXPECT_EQ(ff.InstallBitmapFont(fonts.scratch(), QStringLiteral("tiny.bdf")), FontFunctions::NothingToDo);
-    EXPECT_TRUE(listed(ff.GetInstalledBitmapFonts(), QStringLiteral("Tiny 8"), fonts.userFonts() + QStringLiteral("tiny.bdf")));
+    EXPECT_TRUE(
+        listed(ff.GetInstalledBitmapFonts(), QStringLiteral("Tiny 8"), fonts.userFonts() + QStringLiteral("tiny.bdf")));
+
+    // A source that is missing while the font is installed is the caller's error.
+    for (const QString& file : {QStringLiteral("Sans.ttf"), QStringLiteral("tiny.bdf")}) {
+        try {
+            file.endsWith(QLatin1String(".ttf")) ? ff.InstallTTFont(fonts.systemFonts(), file)
+                                                 : ff.InstallBitmapFont(fonts.systemFonts(), file);
+            ADD_FAILURE() << "installed a missing file";
+        } catch (const ComError& e) {
+            EXPECT_EQ(e.number(), 53);
+        }
+    }
 
     // Something that is no font of the kind is not copied.
     ASSERT_TRUE(writeFile(fonts.scratch() + QStringLiteral("notes.ttf"), "not a font"));
@@ -224,12 +239,12 @@ TEST_F(FontFunctionsTest, PermanentInstallCopiesAndRegistersNewerFontsOnly)
 
 TEST_F(FontFunctionsTest, AFailedCopyLeavesTheInstalledFontAsItWas)
 {
-    ASSERT_TRUE(copyWithRevision(QStringLiteral("DejaVuSans.ttf"), fonts.scratch() + QStringLiteral("Sans.ttf"),
-                                 0x00010000));
+    ASSERT_TRUE(
+        copyWithRevision(QStringLiteral("DejaVuSans.ttf"), fonts.scratch() + QStringLiteral("Sans.ttf"), 0x00010000));
     ASSERT_EQ(ff.InstallTTFont(fonts.scratch(), QStringLiteral("Sans.ttf")), FontFunctions::Installed);
     const QByteArray installed = readFile(fonts.userFonts() + QStringLiteral("Sans.ttf"));
-    ASSERT_TRUE(copyWithRevision(QStringLiteral("DejaVuSans.ttf"), fonts.scratch() + QStringLiteral("Sans.ttf"),
-                                 0x00020000));
+    ASSERT_TRUE(
+        copyWithRevision(QStringLiteral("DejaVuSans.ttf"), fonts.scratch() + QStringLiteral("Sans.ttf"), 0x00020000));
 
     // Writes past 64 KiB fail, as on a full disk.
     rlimit old{};
@@ -265,18 +280,21 @@ TEST_F(FontFunctionsTest, TemporaryInstallKeepsTheFontToThisProcess)
 
     // A file of that very name in the fonts folder runs the permanent install instead; other capitals do not.
     ASSERT_TRUE(QDir().mkpath(fonts.userFonts()));
-    ASSERT_TRUE(copyWithRevision(QStringLiteral("DejaVuSans.ttf"), fonts.userFonts() + QStringLiteral("Sans.ttf"),
-                                 0x00010000));
-    ASSERT_TRUE(copyWithRevision(QStringLiteral("DejaVuSans.ttf"), fonts.scratch() + QStringLiteral("Sans.ttf"),
-                                 0x00020000));
+    ASSERT_TRUE(
+        copyWithRevision(QStringLiteral("DejaVuSans.ttf"), fonts.userFonts() + QStringLiteral("Sans.ttf"), 0x00010000));
+    ASSERT_TRUE(
+        copyWithRevision(QStringLiteral("DejaVuSans.ttf"), fonts.scratch() + QStringLiteral("Sans.ttf"), 0x00020000));
     EXPECT_EQ(ff.InstallTTFontTemporary(fonts.scratch(), QStringLiteral("Sans.ttf")), FontFunctions::NothingToDo);
-    EXPECT_EQ(readFile(fonts.userFonts() + QStringLiteral("Sans.ttf")), readFile(fonts.scratch() + QStringLiteral("Sans.ttf")));
-    ASSERT_TRUE(QFile::copy(fonts.scratch() + QStringLiteral("Sans.ttf"), fonts.scratch() + QStringLiteral("SANS.TTF")));
+    EXPECT_EQ(readFile(fonts.userFonts() + QStringLiteral("Sans.ttf")),
+              readFile(fonts.scratch() + QStringLiteral("Sans.ttf")));
+    ASSERT_TRUE(
+        QFile::copy(fonts.scratch() + QStringLiteral("Sans.ttf"), fonts.scratch() + QStringLiteral("SANS.TTF")));
     EXPECT_EQ(ff.InstallTTFontTemporary(fonts.scratch(), QStringLiteral("SANS.TTF")), FontFunctions::Installed);
 
     ASSERT_TRUE(writeFile(fonts.scratch() + QStringLiteral("tiny.bdf"), kTinyBdf.toLatin1()));
     EXPECT_EQ(ff.InstallBitmapFontTemporary(fonts.scratch(), QStringLiteral("tiny.bdf")), FontFunctions::Installed);
-    EXPECT_EQ(ff.InstallTTFontTemporary(fonts.scratch(), QStringLiteral("missing.ttf"), true), FontFunctions::NotInstalled);
+    EXPECT_EQ(ff.InstallTTFontTemporary(fonts.scratch(), QStringLiteral("missing.ttf"), true),
+              FontFunctions::NotInstalled);
     EXPECT_EQ(boxes.shown.size(), 1u);
 }
 

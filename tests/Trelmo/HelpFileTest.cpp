@@ -1,7 +1,7 @@
 #include "Trelmo/HelpFile.h"
 
-#include <QTemporaryDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -21,8 +21,8 @@ TEST(HelpFile, ReadsWhatTheCompilerWrote)
     EXPECT_EQ(help->windowType(QStringLiteral("wide"))->caption, QStringLiteral("Wide Help"));
     EXPECT_EQ(help->homeTopic(QString()), QStringLiteral("/intro.htm"));
     EXPECT_EQ(help->homeTopic(QStringLiteral("wide")), QStringLiteral("/ports.htm"));
-    EXPECT_EQ(help->topics(), (QStringList{QStringLiteral("/fonts.htm"), QStringLiteral("/intro.htm"),
-                                           QStringLiteral("/ports.htm")}));
+    EXPECT_EQ(help->topics(),
+              (QStringList{QStringLiteral("/fonts.htm"), QStringLiteral("/intro.htm"), QStringLiteral("/ports.htm")}));
     EXPECT_EQ(help->topicTitle(QStringLiteral("/fonts.htm")), QStringLiteral("Soft fonts"));
 
     const auto& contents = help->contents();

@@ -1,5 +1,5 @@
-#include "Trelmo/HelpFile.h"
 #include "Trelmo/HelpWindow.h"
+#include "Trelmo/HelpFile.h"
 #include "support/TestApplication.h"
 
 #include <QListWidget>

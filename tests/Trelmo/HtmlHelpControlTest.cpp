@@ -1,5 +1,5 @@
-#include "Trelmo/HelpFile.h"
 #include "Trelmo/HtmlHelpControl.h"
+#include "Trelmo/HelpFile.h"
 #include "support/FakeMessageBox.h"
 #include "support/TestApplication.h"
 
@@ -96,8 +96,8 @@ TEST_F(HtmlHelpControlTest, TextPopups)
     HtmlHelpControl::Popup popup;
     popup.stringId = 20;
     popup.position = QPoint(40, 50);
-    popup.style.textColor = 0x0000FF;       // red
-    popup.style.backColor = 0x00FFFF;       // yellow
+    popup.style.textColor = 0x0000FF; // red
+    popup.style.backColor = 0x00FFFF; // yellow
     popup.style.font = QStringLiteral("DejaVu Sans, 12, ascii, Bold Underline");
     ASSERT_TRUE(HtmlHelpControl::textPopup(nullptr, kHelp + QStringLiteral("::/popups.txt"), popup));
     HelpPopup* shown = HtmlHelpControl::popup();

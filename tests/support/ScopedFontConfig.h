@@ -16,7 +16,7 @@ struct _FcConfig;
 class ScopedFontConfig {
 public:
     explicit ScopedFontConfig(const QStringList& systemFaces = {QStringLiteral("DejaVuSans.ttf"),
-                                                               QStringLiteral("DejaVuSans-Bold.ttf")});
+                                                                QStringLiteral("DejaVuSans-Bold.ttf")});
     ~ScopedFontConfig();
     ScopedFontConfig(const ScopedFontConfig&) = delete;
     ScopedFontConfig& operator=(const ScopedFontConfig&) = delete;
