@@ -5,13 +5,13 @@
 
 VersionNumber VersionNumber::parse(const QString& text)
 {
-    const QStringList pieces = text.trimmed().split(QLatin1Char('.'));
+    const QStringList numbers = text.trimmed().split(QLatin1Char('.'));
     std::vector<uint32_t> parts;
-    for (const QString& piece : pieces) {
+    for (const QString& number : numbers) {
         bool ok = false;
-        const uint32_t n = piece.toUInt(&ok);
+        const uint32_t n = number.toUInt(&ok);
         const bool digits =
-            !piece.isEmpty() && std::all_of(piece.begin(), piece.end(), [](QChar c) { return c.isDigit(); });
+            !number.isEmpty() && std::all_of(number.begin(), number.end(), [](QChar c) { return c.isDigit(); });
         if (!ok || !digits)
             return VersionNumber();
         parts.push_back(n);
