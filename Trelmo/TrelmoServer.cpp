@@ -1,7 +1,9 @@
 // The shared library's component server: the four standard entry points and the table of creatable classes.
 #include "Trelmo/CStringBuilder.h"
 #include "Trelmo/Doc.h"
+#include "Trelmo/FontFunctions.h"
 #include "Trelmo/Fontobj.h"
+#include "Trelmo/HTMLHelp.h"
 #include "Trelmo/IStatusCallBack.h"
 #include "Trelmo/Inifile.h"
 #include "Trelmo/Properties.h"
@@ -33,9 +35,9 @@ template <class T> CreatableClass creatable(const char* name)
     return {{T::classId(), programId, programId}, &factoryOf<T>};
 }
 
-const std::array<CreatableClass, 9>& creatableClasses()
+const std::array<CreatableClass, 11>& creatableClasses()
 {
-    static const std::array<CreatableClass, 9> classes = {{
+    static const std::array<CreatableClass, 11> classes = {{
         creatable<Doc>("Doc"),
         creatable<CStringBuilder>("CStringBuilder"),
         creatable<Properties>("Properties"),
@@ -45,6 +47,8 @@ const std::array<CreatableClass, 9>& creatableClasses()
         creatable<Timer>("Timer"),
         creatable<Inifile>("Inifile"),
         creatable<IStatusCallBack>("IStatusCallBack"),
+        creatable<FontFunctions>("FontFunctions"),
+        creatable<HTMLHelp>("HTMLHelp"),
     }};
     return classes;
 }

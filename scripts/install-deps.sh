@@ -8,6 +8,7 @@ PACKAGES=(
   libfreetype-dev libfontconfig-dev libzip-dev zipcmp zipmerge ziptool libcups2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-dejavu-extra xdg-utils
+  libchm-dev fp-utils
 )
 
 missing=()

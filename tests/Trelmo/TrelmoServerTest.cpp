@@ -1,6 +1,8 @@
 #include "Trelmo/CStringBuilder.h"
 #include "Trelmo/Doc.h"
+#include "Trelmo/FontFunctions.h"
 #include "Trelmo/Fontobj.h"
+#include "Trelmo/HTMLHelp.h"
 #include "Trelmo/IStatusCallBack.h"
 #include "Trelmo/Inifile.h"
 #include "Trelmo/Properties.h"
@@ -127,4 +129,20 @@ TEST(TrelmoServer, UtilityClassesAreCreatedByClassAndProgramIdentifier)
         const QUuid classId = QUuid::fromString(QLatin1String(id));
         EXPECT_EQ(DllGetClassObject(&classId, nullptr, &out), ComResult::ClassNotAvailable) << id;
     }
+}
+
+TEST(TrelmoServer, FontAndHelpClassesAreCreatableByName)
+{
+    FakeSysfs store;
+    ASSERT_EQ(DllRegisterServer(), 0);
+    EXPECT_EQ(Registry::readString(HKEY_CLASSES_ROOT, QStringLiteral("Trelmo.FontFunctions\\CLSID"), QString()),
+              QStringLiteral("{377D60F6-FBF7-4A18-8740-071A71294923}"));
+    EXPECT_EQ(Registry::readString(HKEY_CLASSES_ROOT, QStringLiteral("Trelmo.HTMLHelp\\CLSID"), QString()),
+              QStringLiteral("{38AD1ABF-88FA-4BBB-812D-B75B53835F4A}"));
+    const ComPtr<ComObject> fonts = ComServer::createObject(QStringLiteral("Trelmo.FontFunctions"));
+    EXPECT_NE(dynamic_cast<FontFunctions*>(fonts.get()), nullptr);
+    EXPECT_TRUE(fonts->supportsInterface(QUuid(QStringLiteral("{1274620F-DE39-45B6-BA4C-B6CA5B08021F}"))));
+    const ComPtr<ComObject> help = ComServer::createObject(QStringLiteral("Trelmo.HTMLHelp"));
+    EXPECT_NE(dynamic_cast<HTMLHelp*>(help.get()), nullptr);
+    EXPECT_TRUE(help->supportsInterface(QUuid(QStringLiteral("{E1E9A225-6B53-4F56-94B7-250663E2E4FA}"))));
 }

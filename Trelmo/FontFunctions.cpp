@@ -1,0 +1,517 @@
+#include "Trelmo/FontFunctions.h"
+
+#include "Trelmo/FontFileInfo.h"
+#include "Trelmo/FontSystem.h"
+#include "Trelmo/SessionManager.h"
+#include "platform/base/ComError.h"
+#include "platform/system/MessageBoxService.h"
+#include "platform/system/TempFolder.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+#include <cerrno>
+#include <fcntl.h>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QString kBoxTitle = QStringLiteral("Trelmo");
+
+void showBox(bool show, const QString& text)
+{
+    if (show)
+        MessageBoxService::instance().show(text, MessageBoxService::OkOnly, kBoxTitle);
+}
+
+// A number as the runtime's Str writes it: a leading blank unless negative.
+QString withSignBlank(int number)
+{
+    return (number >= 0 ? QStringLiteral(" ") : QString()) + QString::number(number);
+}
+
+void showDllError(bool show, int error)
+{
+    showBox(show, QStringLiteral("DLL-Error ") + withSignBlank(error));
+}
+
+[[noreturn]] void raiseFileNotFound()
+{
+    throw ComError::standard(53, QStringLiteral("FontFunctions"));
+}
+
+// Folder (up to and including the last "/") and file name of a path.
+void splitPath(const QString& path, QString& folder, QString& file)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    folder = path.left(slash + 1);
+    file = path.mid(slash + 1);
+}
+
+QDateTime modifiedTime(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        raiseFileNotFound();
+    return info.lastModified();
+}
+
+// A bitmap font's name: a Windows bitmap font's module description, else the face's family and sizes. None when
+// the file is no bitmap font; a missing file is the caller's error.
+std::optional<QString> bitmapFontName(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        raiseFileNotFound();
+    if (const auto name = FontFileInfo::fontResourceName(file.readAll()))
+        return name;
+    const FontFileInfo info(path);
+    if (!info.isValid() || info.scalable())
+        return std::nullopt;
+    return info.bitmapName();
+}
+
+// FreeType's "unknown file format", the answer for a readable file that is no font of the kind asked for.
+constexpr int kNotThatKind = 2;
+
+int trueTypeError(const FontFileInfo& info)
+{
+    if (!info.isValid())
+        return info.error();
+    return info.trueType() && info.scalable() ? 0 : kNotThatKind;
+}
+
+// Copies source onto target through a new file beside the target, renamed over it only when complete, with the
+// source's modification time (as a file copy keeps it). Answers 0 or the error number.
+int copyThroughTemporaryName(const QString& source, const QString& target)
+{
+    const QByteArray from = QFile::encodeName(source);
+    const int in = ::open(from.constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return errno;
+    struct stat sourceStat {};
+    if (::fstat(in, &sourceStat) != 0) {
+        const int error = errno;
+        ::close(in);
+        return error;
+    }
+    QString folder, name;
+    splitPath(target, folder, name);
+    QByteArray pattern = QFile::encodeName(folder + QLatin1Char('.') + name + QStringLiteral(".XXXXXX"));
+    const int out = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (out < 0) {
+        const int error = errno;
+        ::close(in);
+        return error;
+    }
+    int error = 0;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(in, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            error = got < 0 ? errno : 0;
+            break;
+        }
+        for (ssize_t done = 0; done < got && error == 0;) {
+            const ssize_t put = ::write(out, buffer + done, static_cast<size_t>(got - done));
+            if (put < 0 && errno != EINTR)
+                error = errno;
+            else if (put > 0)
+                done += put;
+        }
+        if (error)
+            break;
+    }
+    ::close(in);
+    const struct timespec times[2] = {sourceStat.st_atim, sourceStat.st_mtim};
+    if (error == 0 && (::fchmod(out, 0644) != 0 || ::futimens(out, times) != 0 || ::fsync(out) != 0))
+        error = errno;
+    if (::close(out) != 0 && error == 0)
+        error = errno;
+    if (error == 0 && ::rename(pattern.constData(), QFile::encodeName(target).constData()) != 0)
+        error = errno;
+    if (error != 0)
+        ::unlink(pattern.constData());
+    return error;
+}
+
+// A folder of its own in the run's private temporary folder, for one font installed for this process.
+QString newProcessFontFolder()
+{
+    QByteArray pattern = QFile::encodeName(TempFolder::run().path() + QStringLiteral("/font.XXXXXX"));
+    if (!::mkdtemp(pattern.data()))
+        return QString();
+    return QFile::decodeName(pattern) + QLatin1Char('/');
+}
+
+} // namespace
+
+FontFunctions::FontFunctions() = default;
+
+QUuid FontFunctions::classId()
+{
+    static const QUuid id = QUuid::fromString(u"{377D60F6-FBF7-4A18-8740-071A71294923}");
+    return id;
+}
+
+QUuid FontFunctions::interfaceId()
+{
+    static const QUuid id = QUuid::fromString(u"{1274620F-DE39-45B6-BA4C-B6CA5B08021F}");
+    return id;
+}
+
+bool FontFunctions::supportsInterface(const QUuid& iid) const
+{
+    return iid == interfaceId() || ComObject::supportsInterface(iid);
+}
+
+FontFunctions& FontFunctions::global()
+{
+    static FontFunctions* const shared = [] {
+        auto* object = new FontFunctions();
+        object->AddRef(); // never released: it serves the whole run
+        return object;
+    }();
+    return *shared;
+}
+
+QString FontFunctions::EnsureTrailingSlash(const QString& path)
+{
+    const QString trimmed = path.trimmed();
+    if (trimmed.endsWith(QLatin1Char('/')) || trimmed.endsWith(QLatin1Char('\\')))
+        return path;
+    qsizetype end = path.size();
+    while (end > 0 && path[end - 1] == QLatin1Char(' '))
+        --end;
+    return path.left(end) + QLatin1Char('/');
+}
+
+QString FontFunctions::GetRegFontsPath()
+{
+    return FontSystem::fontsFolder();
+}
+
+bool FontFunctions::GetBitmapFontInfo(const QString& strSourcePath, const QString& strFontFileName,
+                                      FONTINFO& BitmapInfo, bool)
+{
+    try {
+        const auto name = bitmapFontName(EnsureTrailingSlash(strSourcePath) + strFontFileName);
+        if (!name)
+            return false;
+        BitmapInfo.FontName = *name;
+        BitmapInfo.FontFamily.clear();
+        BitmapInfo.FontStyle.clear();
+        return true;
+    } catch (const ComError&) {
+        return false;
+    }
+}
+
+bool FontFunctions::GetTTFontInfo(const QString& strSourcePath, const QString& strFontFileName, FONTINFO& TTFInfo,
+                                  bool bolShowError)
+{
+    const FontFileInfo info(EnsureTrailingSlash(strSourcePath) + strFontFileName);
+    if (const int error = trueTypeError(info)) {
+        showBox(bolShowError, QStringLiteral("Error ") + withSignBlank(error));
+        return false;
+    }
+    TTFInfo = FONTINFO{info.fullName(), info.family(), info.style()};
+    return true;
+}
+
+QString FontFunctions::GetFontName(const QString& strSourceName)
+{
+    QString folder, file;
+    splitPath(strSourceName, folder, file);
+    FONTINFO info;
+    if (GetTTFontInfo(folder, file, info) || GetBitmapFontInfo(folder, file, info))
+        return info.FontName;
+    return QString();
+}
+
+QString FontFunctions::GetFontFriedlyName(const QString& FileNameTTF)
+{
+    const FontFileInfo info(FileNameTTF);
+    const QString name = trueTypeError(info) == 0 ? info.fullName() : QString();
+    return name.isEmpty() ? GetFontName(FileNameTTF) : name;
+}
+
+FontFunctions::InstalledFonts FontFunctions::GetInstalledTTFonts()
+{
+    InstalledFonts list;
+    for (const FontSystem::Font& font : FontSystem::installedFonts()) {
+        if (!font.scalable || font.format != QLatin1String("TrueType"))
+            continue;
+        const FontFileInfo info(font.file);
+        if (trueTypeError(info) == 0)
+            list.push_back({info.fullName() + QStringLiteral(" (TrueType)"), font.file});
+    }
+    return list;
+}
+
+FontFunctions::InstalledFonts FontFunctions::GetInstalledBitmapFonts()
+{
+    InstalledFonts list;
+    for (const FontSystem::Font& font : FontSystem::installedFonts()) {
+        if (font.scalable)
+            continue;
+        try {
+            if (const auto name = bitmapFontName(font.file))
+                list.push_back({*name, font.file});
+        } catch (const ComError&) {
+            // listed but gone since: not installed any more
+        }
+    }
+    return list;
+}
+
+QString FontFunctions::FontFamilyname(const QString& sFaceName, QString& sStyle)
+{
+    QString family;
+    bool found = false;
+    for (const InstalledFont& entry : GetInstalledTTFonts()) {
+        QString folder, file;
+        splitPath(entry.file, folder, file);
+        FONTINFO info;
+        if (GetFontFriedlyName(folder + file) == sFaceName && GetTTFontInfo(folder, file, info)) {
+            family = info.FontFamily;
+            sStyle = info.FontStyle;
+            found = true;
+        }
+    }
+    for (const InstalledFont& entry : GetInstalledBitmapFonts()) {
+        QString folder, file;
+        splitPath(entry.file, folder, file);
+        FONTINFO info;
+        if (GetBitmapFontInfo(folder, file, info) && info.FontName.startsWith(sFaceName)) {
+            family = info.FontName;
+            sStyle.clear();
+            found = true;
+        }
+    }
+    return found ? family : sFaceName;
+}
+
+QString FontFunctions::FontFilename(const QString& sFontName, QString& sFontStyle)
+{
+    QString match, candidate;
+    bool found = false;
+    for (const InstalledFont& entry : GetInstalledTTFonts()) {
+        QString folder, file;
+        splitPath(entry.file, folder, file);
+        FONTINFO info;
+        if (!GetTTFontInfo(folder, file, info) || info.FontFamily != sFontName)
+            continue;
+        candidate = folder + file;
+        if (sFontStyle.isEmpty())
+            sFontStyle = info.FontStyle;
+        if (sFontStyle == info.FontStyle) {
+            match = folder + file;
+            found = true;
+        }
+    }
+    for (const InstalledFont& entry : GetInstalledBitmapFonts()) {
+        QString folder, file;
+        splitPath(entry.file, folder, file);
+        FONTINFO info;
+        if (!GetBitmapFontInfo(folder, file, info) || !info.FontName.startsWith(sFontName))
+            continue;
+        candidate = folder + file;
+        if (sFontStyle.isEmpty()) {
+            match = folder + file;
+            found = true;
+        }
+    }
+    return found ? match : candidate;
+}
+
+void FontFunctions::GetFontStylename(QString& sBold, QString& sItalic)
+{
+    QStringList styles;
+    for (const InstalledFont& entry : GetInstalledTTFonts()) {
+        QString folder, file;
+        splitPath(entry.file, folder, file);
+        FONTINFO info;
+        if (GetTTFontInfo(folder, file, info) && !styles.contains(info.FontStyle))
+            styles.append(info.FontStyle);
+    }
+    for (const QString& style : styles) {
+        const QStringList parts = style.trimmed().split(QLatin1Char(' '));
+        if (parts.size() >= 2 && styles.contains(parts[0]) && styles.contains(parts[1])) {
+            sBold = parts[0];
+            sItalic = parts[1];
+        }
+    }
+}
+
+bool FontFunctions::isNewerFontFile(const QString& sourceFolder, const QString& sourceFile, const QString& targetFolder,
+                                    const QString& targetFile)
+{
+    const QString source = EnsureTrailingSlash(sourceFolder) + sourceFile;
+    const QString target = EnsureTrailingSlash(targetFolder) + targetFile;
+    if (!QFileInfo::exists(target))
+        return true;
+    if (!QFileInfo::exists(source))
+        raiseFileNotFound();
+    const std::optional<uint32_t> sourceVersion = FontFileInfo(source).revision();
+    const std::optional<uint32_t> targetVersion = FontFileInfo(target).revision();
+    if (sourceVersion && targetVersion)
+        return *sourceVersion > *targetVersion;
+    if (sourceVersion || targetVersion)
+        return sourceVersion.has_value();
+    return modifiedTime(source) > modifiedTime(target);
+}
+
+int32_t FontFunctions::installPermanent(const QString& sourceFolder, const QString& fileName, bool show, bool trueType)
+{
+    const QString fonts = FontSystem::fontsFolder();
+    const QString source = EnsureTrailingSlash(sourceFolder) + fileName;
+    const QString target = fonts + fileName;
+    const bool newer = trueType ? isNewerFontFile(sourceFolder, fileName, fonts, fileName)
+                                : !QFileInfo::exists(target) || modifiedTime(source) > modifiedTime(target);
+    if (!newer)
+        return NothingToDo;
+
+    // Only a font of the kind asked for goes into the fonts folder.
+    if (trueType) {
+        if (const int error = trueTypeError(FontFileInfo(source))) {
+            showBox(show, QStringLiteral("Error ") + withSignBlank(error));
+            return NotInstalled;
+        }
+    } else if (!bitmapFontName(source)) {
+        showDllError(show, kNotThatKind);
+        return NotInstalled;
+    }
+
+    if (!QDir().mkpath(fonts)) {
+        showDllError(show, EACCES);
+        return NotInstalled;
+    }
+    // The installed font stays as it is until the new one is complete.
+    if (const int error = copyThroughTemporaryName(source, target)) {
+        showDllError(show, error);
+        return NotInstalled;
+    }
+    if (!FontSystem::addProcessFont(target)) {
+        showDllError(show, kNotThatKind);
+        return NotInstalled;
+    }
+    if (!FontSystem::rescanFolder(fonts))
+        showDllError(show, 0);
+    return Installed;
+}
+
+int32_t FontFunctions::installForProcess(const QString& sourceFolder, const QString& fileName, bool show, bool trueType)
+{
+    if (QFileInfo::exists(FontSystem::fontsFolder() + fileName)) {
+        installPermanent(sourceFolder, fileName, show, trueType);
+        return NothingToDo;
+    }
+    // The process uses a copy of its own, so the font stays usable whatever happens to the source.
+    const QString folder = newProcessFontFolder();
+    const QString copy = folder + fileName;
+    if (!folder.isEmpty())
+        QFile::copy(EnsureTrailingSlash(sourceFolder) + fileName, copy);
+    if (trueType) {
+        if (const int error = trueTypeError(FontFileInfo(copy))) {
+            showBox(show, QStringLiteral("Error ") + withSignBlank(error));
+            return NotInstalled;
+        }
+    } else if (!bitmapFontName(copy)) {
+        showDllError(show, kNotThatKind);
+        return NotInstalled;
+    }
+    if (!FontSystem::addProcessFont(copy)) {
+        showDllError(show, kNotThatKind);
+        return NotInstalled;
+    }
+    return Installed;
+}
+
+bool FontFunctions::uninstall(const QString& fileName, QString& sourceFolder, bool show, bool trueType)
+{
+    sourceFolder = sourceFolder.isEmpty() ? FontSystem::fontsFolder() : EnsureTrailingSlash(sourceFolder);
+    const QString path = sourceFolder + fileName;
+    if (trueType) {
+        if (const int error = trueTypeError(FontFileInfo(path))) {
+            showBox(show, QStringLiteral("Error ") + withSignBlank(error));
+            return false;
+        }
+    } else if (!bitmapFontName(path)) {
+        showBox(show, QStringLiteral("Error removing font resource : ") + fileName);
+        return false;
+    }
+    FontSystem::removeProcessFont(path);
+    if (!QFile::remove(path)) {
+        showBox(show, QStringLiteral("Error deleting font file : ") + path);
+        return false;
+    }
+    if (!FontSystem::rescanFolder(sourceFolder))
+        showDllError(show, 0);
+    return true;
+}
+
+int32_t FontFunctions::InstallBitmapFont(const QString& strSourcePath, const QString& strFontFileName,
+                                         bool bolShowError)
+{
+    return installPermanent(strSourcePath, strFontFileName, bolShowError, false);
+}
+
+int32_t FontFunctions::InstallTTFont(const QString& strSourcePath, const QString& strFontFileName, bool bolShowError)
+{
+    return installPermanent(strSourcePath, strFontFileName, bolShowError, true);
+}
+
+int32_t FontFunctions::InstallBitmapFontTemporary(const QString& strSourcePath, const QString& strFontFileName,
+                                                  bool bolShowError)
+{
+    return installForProcess(strSourcePath, strFontFileName, bolShowError, false);
+}
+
+int32_t FontFunctions::InstallTTFontTemporary(const QString& strSourcePath, const QString& strFontFileName,
+                                              bool bolShowError)
+{
+    return installForProcess(strSourcePath, strFontFileName, bolShowError, true);
+}
+
+bool FontFunctions::UnInstallBitmapFont(const QString& strFontFileName, QString& strSourcePath, bool bolShowError)
+{
+    return uninstall(strFontFileName, strSourcePath, bolShowError, false);
+}
+
+bool FontFunctions::UnInstallBitmapFont(const QString& strFontFileName)
+{
+    QString folder;
+    return UnInstallBitmapFont(strFontFileName, folder);
+}
+
+bool FontFunctions::UnInstallTTFont(const QString& strFontFileName, QString& strSourcePath, bool bolShowError)
+{
+    return uninstall(strFontFileName, strSourcePath, bolShowError, true);
+}
+
+bool FontFunctions::UnInstallTTFont(const QString& strFontFileName)
+{
+    QString folder;
+    return UnInstallTTFont(strFontFileName, folder);
+}
+
+void FontFunctions::ShutdownSystem(eShutDown eType)
+{
+    switch (eType) {
+    case eShutDown::shtLogOff:
+    case eShutDown::shtForceLogOff: SessionManager::instance().end(SessionManager::Action::LogOff); break;
+    case eShutDown::shtShutDown:
+    case eShutDown::shtForceShutDown:
+    case eShutDown::shtPowerOff:
+    case eShutDown::shtForcePowerOff: SessionManager::instance().end(SessionManager::Action::PowerOff); break;
+    case eShutDown::shtReboot:
+    case eShutDown::shtForceReboot: SessionManager::instance().end(SessionManager::Action::Reboot); break;
+    }
+}
