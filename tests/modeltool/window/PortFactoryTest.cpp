@@ -57,5 +57,6 @@ TEST(PortFactory, EveryPortObjectComesFromTheInstalledFactory)
 
     TPortIO::installFactory(nullptr);
     const std::unique_ptr<TPortIO> shared = TPortIO::create();
-    EXPECT_EQ(typeid(*shared), typeid(TPortIO));
+    const TPortIO& made = *shared;
+    EXPECT_EQ(typeid(made), typeid(TPortIO));
 }
