@@ -1,6 +1,8 @@
 #include "RM3/RM3Program.h"
 
 #include "RM3/RM3Params.h"
+#include "modeltool/common/ComponentRegistration.h"
+#include "modeltool/common/ModelParams.h"
 #include "modeltool/firmware/CommonFirmwareSequences.h"
 #include "modeltool/forms/Ctl.h"
 #include "modeltool/forms/ErrorBox.h"
@@ -15,6 +17,7 @@ void RM3Program::installServices(MessageBoxService& messageBoxes)
     MessageBoxService::setInstance(&messageBoxes);
     Ctl::setErrorReporter([](const ComError& error) { ErrorBox::Show(error); });
     UsbSerialAdapters::mountRegistryView();
+    ComponentRegistration::ensureRegistered(ModelParams::programFolder());
 }
 
 std::unique_ptr<FrmFntDown> RM3Program::makeMainWindow(const QStringList& arguments)

@@ -11,6 +11,7 @@
 #include "platform/system/SystemLocale.h"
 #include "support/ErrorCapture.h"
 #include "support/FakeMessageBox.h"
+#include "support/FakeSysfs.h"
 #include "support/RegisteredLibrary.h"
 #include "support/TestApplication.h"
 #include "support/TestEnv.h"
@@ -44,6 +45,28 @@ protected:
     }
 
     RegisteredLibrary library;
+    FakeMessageBox boxes;
+};
+
+// The tool started with a store that has never seen the shared library (a new user, another NUDO_REGISTRY_DIR).
+class RM3FirstRunTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TestApplication::ensure();
+        SystemLocale::setOverride(SystemLocale::Info{});
+        ModelParams::setProgramFolder(testenv::binDir());
+    }
+    void TearDown() override
+    {
+        MyCommon::ReleaseAppInfo();
+        Registry::unmount(HKEY_LOCAL_MACHINE, QStringLiteral("SYSTEM\\CurrentControlSet\\Enum\\FTDIBUS"));
+        ModelParams::setProgramFolder(QString());
+        SystemLocale::setOverride(std::nullopt);
+        Globals::AppTitle.clear();
+    }
+
+    FakeSysfs store;
     FakeMessageBox boxes;
 };
 
@@ -99,6 +122,18 @@ TEST_F(RM3ConfTest, TheLanguageFileHasEveryTextOfTheWindowInBothLanguages)
             EXPECT_EQ(error.number, 0) << id;
         }
     }
+}
+
+TEST_F(RM3FirstRunTest, AFreshStoreGetsTheSharedLibraryRegisteredAndTheWindowStartsInFull)
+{
+    RM3Program::installServices(boxes);
+    const std::unique_ptr<FrmFntDown> window = RM3Program::makeMainWindow({});
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    EXPECT_TRUE(boxes.shown.empty()) << boxes.shown.front().text.toStdString();
+    EXPECT_TRUE(window->cmbLanguage->isVisible());
+    EXPECT_EQ(window->cmbLanguage->count(), 2);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("RM3 Configuration Tool"));
 }
 
 TEST_F(RM3ConfTest, EveryPageOfTheWindowHasItsHelpPage)
