@@ -84,8 +84,10 @@ void CInfo::FillListWithLanguages(QComboBox* objList)
 
 void CInfo::ChangeLanguage(QString Language)
 {
-    if (LanguageDoc_)
+    if (LanguageDoc_) {
         CurrentLanguage_ = LanguageDoc_->SelectNodes(Language);
+        CurrentLanguageName_ = Language;
+    }
 }
 
 QString CInfo::GetLanguage(int32_t lnumber) const
@@ -149,6 +151,7 @@ void CInfo::Release()
 {
     CurrentLanguage_ = nullptr;
     LanguageDoc_ = nullptr;
+    CurrentLanguageName_.clear();
 }
 
 QString CInfo::ReadTextFile(const QString& fileName)

@@ -146,7 +146,8 @@ TEST_F(RM3ConfTest, EveryPageOfTheWindowHasItsHelpPage)
         std::set<QString> pages;
         for (int topic = 5011; topic <= 5015; ++topic) {
             const QString page = HelpViewer::TopicPage(topic);
-            EXPECT_FALSE(page.isEmpty()) << topic;
+            EXPECT_TRUE(page.contains(QStringLiteral("/help/") + QLatin1String(language) + QLatin1Char('/')))
+                << topic << " " << page.toStdString();
             pages.insert(page);
         }
         EXPECT_EQ(pages.size(), 5u);
