@@ -18,6 +18,8 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QHeaderView>
+#include <QTreeWidget>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -134,6 +136,25 @@ TEST_F(RM3FirstRunTest, AFreshStoreGetsTheSharedLibraryRegisteredAndTheWindowSta
     EXPECT_TRUE(window->cmbLanguage->isVisible());
     EXPECT_EQ(window->cmbLanguage->count(), 2);
     EXPECT_EQ(window->windowTitle(), QStringLiteral("RM3 Configuration Tool"));
+}
+
+TEST_F(RM3ConfTest, TheFontSetListShowsItsColumnCaptionsWholeInEitherLanguage)
+{
+    const std::unique_ptr<FrmFntDown> window = RM3Program::makeMainWindow({});
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QHeaderView* header = window->ViewFonts->header();
+    for (const char* language : {"English", "German"}) {
+        SCOPED_TRACE(language);
+        Ctl::setText(window->cmbLanguage, QString::fromLatin1(language));
+        for (int column = 0; column < header->count(); ++column) {
+            const QString caption = window->ViewFonts->headerItem()->text(column);
+            const int needed = header->fontMetrics().horizontalAdvance(caption);
+            EXPECT_GT(header->sectionSize(column), needed) << caption.toStdString();
+            EXPECT_GE(header->sectionSize(column), header->sectionSizeHint(column)) << caption.toStdString();
+        }
+    }
+    window->close();
 }
 
 TEST_F(RM3ConfTest, EveryPageOfTheWindowHasItsHelpPage)
