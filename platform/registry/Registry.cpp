@@ -35,6 +35,7 @@ struct FileStamp {
 };
 
 struct Hive {
+    Hive(HKEY hive, const char* file) : id(hive), fileName(file) {}
     HKEY id;
     const char* fileName;
     RegistryNode tree;
@@ -63,9 +64,9 @@ struct State {
     std::recursive_mutex mutex;
     QString rootOverride;
     QString loadedRoot;
-    Hive hives[3] = {{.id = HKEY_CLASSES_ROOT, .fileName = "HKEY_CLASSES_ROOT.reg"},
-                     {.id = HKEY_CURRENT_USER, .fileName = "HKEY_CURRENT_USER.reg"},
-                     {.id = HKEY_LOCAL_MACHINE, .fileName = "HKEY_LOCAL_MACHINE.reg"}};
+    Hive hives[3] = {{HKEY_CLASSES_ROOT, "HKEY_CLASSES_ROOT.reg"},
+                     {HKEY_CURRENT_USER, "HKEY_CURRENT_USER.reg"},
+                     {HKEY_LOCAL_MACHINE, "HKEY_LOCAL_MACHINE.reg"}};
     QHash<HKEY, Handle> handles;
     HKEY nextHandle = 0x100;
     std::vector<Mount> mounts;
