@@ -120,6 +120,15 @@ bool CInfo::MakeDoc(QString Filename)
     return true;
 }
 
+bool CInfo::MakeDocFromBytes(const QByteArray& bytes)
+{
+    const QString text = Cp1252::decode(bytes);
+    if (text.isEmpty())
+        return false;
+    LanguageDoc_ = DocFromXml(text);
+    return true;
+}
+
 void CInfo::FillListWithLanguages_old(QComboBox* objList)
 {
     LangCount_ = tableText(2500).toInt();

@@ -33,6 +33,8 @@ public:
     QString GetLanguage(int32_t lnumber) const;
     // Loads the language file (8-bit text); True when it had text. A parse error reaches the caller.
     bool MakeDoc(QString Filename);
+    // The same for the file's bytes.
+    bool MakeDocFromBytes(const QByteArray& bytes);
     void FillListWithLanguages_old(QComboBox* objList);
     QString GetDefaultLanguage() const;
     // 0 metric, 1 U.S.
