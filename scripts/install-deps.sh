@@ -11,9 +11,14 @@ PACKAGES=(
   libchm-dev fp-utils
 )
 
+# One query for all packages: a query per package made every start of the suite wait for the package database.
+declare -A present=()
+while IFS=$'\t' read -r name status; do
+  [ "$status" = "install ok installed" ] && present[$name]=1
+done < <(dpkg-query -W -f='${Package}\t${Status}\n' "${PACKAGES[@]}" 2>/dev/null || true)
 missing=()
 for p in "${PACKAGES[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  [ -n "${present[$p]:-}" ] || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 

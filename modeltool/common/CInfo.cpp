@@ -84,8 +84,10 @@ void CInfo::FillListWithLanguages(QComboBox* objList)
 
 void CInfo::ChangeLanguage(QString Language)
 {
-    if (LanguageDoc_)
+    if (LanguageDoc_) {
         CurrentLanguage_ = LanguageDoc_->SelectNodes(Language);
+        CurrentLanguageName_ = Language;
+    }
 }
 
 QString CInfo::GetLanguage(int32_t lnumber) const
@@ -112,6 +114,15 @@ QString CInfo::GetLanguage(int32_t lnumber) const
 bool CInfo::MakeDoc(QString Filename)
 {
     const QString text = ReadTextFile(Filename);
+    if (text.isEmpty())
+        return false;
+    LanguageDoc_ = DocFromXml(text);
+    return true;
+}
+
+bool CInfo::MakeDocFromBytes(const QByteArray& bytes)
+{
+    const QString text = Cp1252::decode(bytes);
     if (text.isEmpty())
         return false;
     LanguageDoc_ = DocFromXml(text);
@@ -149,6 +160,7 @@ void CInfo::Release()
 {
     CurrentLanguage_ = nullptr;
     LanguageDoc_ = nullptr;
+    CurrentLanguageName_.clear();
 }
 
 QString CInfo::ReadTextFile(const QString& fileName)

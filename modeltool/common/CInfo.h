@@ -26,11 +26,15 @@ public:
     // current. Two language names equal but for case raise 457.
     void FillListWithLanguages(QComboBox* objList);
     void ChangeLanguage(QString Language);
+    // The language last chosen with a language file loaded; empty without one.
+    const QString& CurrentLanguageName() const { return CurrentLanguageName_; }
     // The text of an id in the current language; the string table's entry when that fails; error 326 when the
     // string table lacks it too.
     QString GetLanguage(int32_t lnumber) const;
     // Loads the language file (8-bit text); True when it had text. A parse error reaches the caller.
     bool MakeDoc(QString Filename);
+    // The same for the file's bytes.
+    bool MakeDocFromBytes(const QByteArray& bytes);
     void FillListWithLanguages_old(QComboBox* objList);
     QString GetDefaultLanguage() const;
     // 0 metric, 1 U.S.
@@ -55,4 +59,5 @@ private:
     QList<int32_t> LocaleIds_; // element i - 1 holds the locale of language i
     ComPtr<Doc> LanguageDoc_;
     ComPtr<Doc> CurrentLanguage_;
+    QString CurrentLanguageName_;
 };

@@ -41,8 +41,10 @@ void Reset()
 
 bool NamesPort(QStringView text, QStringView prefix, int n)
 {
+    // Port texts are taken in any case, as OpenPort takes them.
     const QString wanted = prefix.toString() + QString::number(n);
-    for (qsizetype at = text.indexOf(wanted); at >= 0; at = text.indexOf(wanted, at + 1)) {
+    for (qsizetype at = text.indexOf(wanted, 0, Qt::CaseInsensitive); at >= 0;
+         at = text.indexOf(wanted, at + 1, Qt::CaseInsensitive)) {
         const qsizetype after = at + wanted.size();
         if (after >= text.size() || text.at(after) < u'0' || text.at(after) > u'9')
             return true;

@@ -40,8 +40,8 @@ extern int16_t OldFirmware;
 void Reset();
 
 // True when text names port n of the kind given by prefix ("LPT" or "COM"): the prefix followed by exactly the
-// number n, not followed by a further digit, anywhere in text ("USB (COM3:)" names COM3; "LPT12:" does not name
-// LPT1).
+// number n, not followed by a further digit, anywhere in text and in any case ("USB (COM3:)" and "com3:" name
+// COM3; "LPT12:" does not name LPT1).
 bool NamesPort(QStringView text, QStringView prefix, int n);
 
 // Rewrites all 64 held-port flags so that only the port portName names is flagged (none for "FILE:" or a

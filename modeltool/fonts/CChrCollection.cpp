@@ -74,6 +74,13 @@ double toDouble(const QString& text)
     return v;
 }
 
+// A character value as code tables hold it: 8000 to FFFF below zero (a signed 16-bit number), so every reader
+// that reads the tables' way reads it back.
+int32_t heldValue(int32_t value)
+{
+    return static_cast<int16_t>(static_cast<uint16_t>(value & 0xFFFF));
+}
+
 // The values of a list line: the text before its first "<", split at blanks.
 QList<int32_t> listValues(const QString& line)
 {
@@ -170,8 +177,9 @@ void CChrCollection::ReadXML(QIODevice& file)
         throw ComError::standard(ErrorNumbers::InvalidProcedureCall);
     // Checked before they are stored: a character entry keeps the code and the character in bits of one value,
     // so a value out of range would stand for another character.
+    // Values from -32768 to -1 are how code tables hold 8000 to FFFF; they stand for their low 16 bits.
     for (qsizetype k = 0; k < codes.size(); ++k) {
-        if (codes[k] < 32 || codes[k] > 255 || characters[k] < 0 || characters[k] > 0xFFFF)
+        if (codes[k] < 32 || codes[k] > 255 || characters[k] < -0x8000 || characters[k] > 0xFFFF)
             throw ComError::standard(ErrorNumbers::InvalidProcedureCall);
     }
     for (qsizetype k = 0; k < codes.size(); ++k)
@@ -184,13 +192,13 @@ QByteArray CChrCollection::RecordBytes() const
     QStringList codes;
     if (Count() > 0) {
         for (const auto& entry : chars_) {
-            characters.append(QString::number(entry.item.UnicodeNumber()));
+            characters.append(QString::number(heldValue(entry.item.UnicodeNumber())));
             codes.append(QString::number(entry.item.CurNumber()));
         }
     } else if (fontCodes_ && !fontCodes_->isEmpty() && fontCodes_->size() <= CodePages::TableSize) {
         // Only a table the reader takes back: at least one character, printer codes no higher than 255.
         for (qsizetype i = 0; i < fontCodes_->size(); ++i) {
-            characters.append(QString::number(fontCodes_->at(i) & 0xFFFF));
+            characters.append(QString::number(heldValue(fontCodes_->at(i))));
             codes.append(QString::number(i + 32));
         }
     } else {

@@ -65,9 +65,11 @@ public:
     // Reads this font's record of a font-set file from the open file, at the line where the record starts.
     // Numbers are read as the runtime converts them (13 when a value is no number, 6 when it is out of range); a
     // line that lacks the "<" a value ends at raises 5, as do lists of characters and printer codes of unequal
-    // length and a printer code outside 32 to 255 or a character outside 0 to 65535; the end of the file raises
-    // 62; a printer code given twice raises 457. The memory figure may use "." or "," as its decimal separator.
+    // length and a printer code outside 32 to 255 or a character outside -32768 to 65535 (values below zero are
+    // the low 16 bits, as code tables hold 8000 to FFFF); the end of the file raises 62; a printer code given
+    // twice raises 457. The memory figure may use "." or "," as its decimal separator.
     void ReadXML(QIODevice& file);
+    // Character values from 8000 to FFFF are written below zero, as code tables hold them.
     // Appends this font's record to the font-set file at sPathName. A definition with neither characters nor a
     // code table of 1 to 224 entries raises 13 and writes nothing; a file that cannot be opened raises 75.
     void WriteXML(const QString& sPathName) const;

@@ -82,15 +82,18 @@ void checkFont(const CChrCollection& font)
         refuse();
 }
 
-Collection<CChrCollection> readFontSet(const QString& path)
+QByteArray readFontSetFile(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw ComError::standard(QFileInfo::exists(path) ? PathFileAccessError : FileNotFound);
     if (file.size() > CFntCollection::MaxFileSize)
         refuse();
-    QByteArray bytes = file.read(CFntCollection::MaxFileSize + 1);
-    file.close();
+    return file.read(CFntCollection::MaxFileSize + 1);
+}
+
+Collection<CChrCollection> readFontSet(QByteArray bytes)
+{
     if (bytes.size() > CFntCollection::MaxFileSize)
         refuse();
 
@@ -156,8 +159,7 @@ CChrCollection& CFntCollection::GetItemWithKey(const QString& s)
 bool CFntCollection::ReadXML(const QString& sPathName)
 {
     try {
-        Collection<CChrCollection> loaded = readFontSet(sPathName);
-        fonts_.swap(loaded);
+        ReadBytes(readFontSetFile(sPathName));
         return true;
     } catch (const ComError& e) {
         if (e.number() == ErrorNumbers::InvalidProcedureCall)
@@ -166,6 +168,12 @@ bool CFntCollection::ReadXML(const QString& sPathName)
             showError(e, MessageBoxService::Exclamation);
         return false;
     }
+}
+
+void CFntCollection::ReadBytes(const QByteArray& bytes)
+{
+    Collection<CChrCollection> loaded = readFontSet(bytes);
+    fonts_.swap(loaded);
 }
 
 void CFntCollection::WriteXML(const QString& sPathName) const

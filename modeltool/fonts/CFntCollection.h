@@ -3,6 +3,7 @@
 #include "modeltool/fonts/CChrCollection.h"
 #include "platform/base/Collection.h"
 
+#include <QByteArray>
 #include <QString>
 #include <cstdint>
 
@@ -40,6 +41,9 @@ public:
     // leaves the set as it was and shows why (text 1030 for a file that is damaged or holds values no font can
     // have, else the error's description and number); no error reaches the caller.
     bool ReadXML(const QString& sPathName);
+    // Replaces the set with the fonts of a font-set file's bytes, all or nothing; a file that is not wholly
+    // readable raises (5 for one damaged or holding values no font can have) and leaves the set as it was.
+    void ReadBytes(const QByteArray& bytes);
     // Writes the set as a font-set file. The file is made under a temporary name beside the target and takes the
     // target's place only when whole, so a failure leaves an existing file as it was. A font with neither
     // characters nor a code table raises 13; a file that cannot be made or written raises 75.

@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -188,6 +189,7 @@ void FrmFntDown::buildFontDownload(QWidget* page)
     ViewFonts->setSelectionMode(QAbstractItemView::ExtendedSelection);
     ViewFonts->setSelectionBehavior(QAbstractItemView::SelectRows);
     ViewFonts->setEnabled(false);
+    ViewFonts->header()->resizeSections(QHeaderView::ResizeToContents);
 
     PgB = new QProgressBar;
     nameControl(PgB, QStringLiteral("PgB"));

@@ -12,6 +12,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QHeaderView>
 #include <QLabel>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -151,6 +152,8 @@ void FrmFntDown::ApplyLanguage()
     for (int column = 0; column < 6; ++column)
         if (!caption(1201 + column, [&](const QString& t) { ViewFonts->headerItem()->setText(column, t); }))
             return;
+    // Every caption whole, in any language.
+    ViewFonts->header()->resizeSections(QHeaderView::ResizeToContents);
 }
 
 void FrmFntDown::SaveLanguageSetting(const QString& name)

@@ -1,5 +1,6 @@
 #include "modeltool/window/ModelTool.h"
 
+#include "modeltool/common/ComponentRegistration.h"
 #include "modeltool/common/ModelParams.h"
 #include "modeltool/forms/Ctl.h"
 #include "modeltool/forms/ErrorBox.h"
@@ -15,6 +16,7 @@ void ModelTool::installServices(const ModelParams& params, MessageBoxService& me
     MessageBoxService::setInstance(&messageBoxes);
     Ctl::setErrorReporter([](const ComError& error) { ErrorBox::Show(error); });
     UsbSerialAdapters::mountRegistryView();
+    ComponentRegistration::ensureRegistered(ModelParams::programFolder());
 }
 
 std::unique_ptr<FrmFntDown> ModelTool::makeMainWindow(const WindowMaker& makeWindow, const QStringList& arguments)

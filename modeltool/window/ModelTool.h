@@ -15,7 +15,7 @@ public:
     using WindowMaker = std::function<std::unique_ptr<FrmFntDown>()>;
 
     // Installs the model's values, the message boxes, the error box of the handlers and the registry view of the
-    // USB-serial adapters.
+    // USB-serial adapters, and registers the shared library beside the program when the store lacks it.
     static void installServices(const ModelParams& params, MessageBoxService& messageBoxes);
     // The model's main window, told the port of the command line (the arguments after the program's name).
     static std::unique_ptr<FrmFntDown> makeMainWindow(const WindowMaker& makeWindow, const QStringList& arguments);

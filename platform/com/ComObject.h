@@ -8,17 +8,16 @@
 // Reference counting as the component model has it: an object lives while anything holds a reference.
 // Objects start with no reference; ComPtr takes and drops them. Single-threaded: every object belongs to the
 // thread that made it.
+//
+// The count is kept in this library, not inline: the last Release deletes the object through this base, which
+// a class deriving from another base first (QObject) holds at an offset. Inlined into such a class's code, the
+// compiler's guess that the object might be a bare ComObject deleted at that offset was warned about as freeing a
+// pointer that is not the start of its allocation.
 class ComObject {
 public:
-    virtual ~ComObject() = default;
-    virtual uint32_t AddRef() { return ++refs_; }
-    virtual uint32_t Release()
-    {
-        const uint32_t left = --refs_;
-        if (left == 0)
-            delete this;
-        return left;
-    }
+    virtual ~ComObject();
+    virtual uint32_t AddRef();
+    virtual uint32_t Release();
     // The interface identifiers this object answers to; the class's own interface and the base one.
     virtual bool supportsInterface(const QUuid& iid) const { return iid.isNull(); }
 

@@ -129,6 +129,29 @@ ComPtr<ComObject> ComServer::createObject(const QString& classIdOrProgramId)
     return ComPtr<ComObject>::attach(object);
 }
 
+int32_t ComServer::registerServer(const QString& libraryPath, bool unregister, QString* error)
+{
+    const auto failed = [&](const QString& why) {
+        if (error)
+            *error = why;
+        return ComResult::Fail;
+    };
+    const QString library = QFileInfo(libraryPath).absoluteFilePath();
+    // Stays loaded, as a library whose classes are created is never unloaded here.
+    void* handle = ::dlopen(QFile::encodeName(library).constData(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle)
+        return failed(QString::fromLocal8Bit(::dlerror()));
+    const char* entry = unregister ? "DllUnregisterServer" : "DllRegisterServer";
+    auto fn = reinterpret_cast<DllRegisterServerFn>(::dlsym(handle, entry));
+    if (!fn)
+        return failed(library + QStringLiteral(" has no ") + QLatin1String(entry));
+    const int32_t rc = fn();
+    if (rc != ComResult::Ok && error)
+        *error = QStringLiteral("%1 failed (0x%2)").arg(QLatin1String(entry)).arg(static_cast<uint32_t>(rc), 8, 16,
+                                                                                   QLatin1Char('0'));
+    return rc;
+}
+
 QString ComServer::modulePath(const void* address)
 {
     Dl_info info{};

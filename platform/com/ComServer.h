@@ -31,6 +31,10 @@ public:
     // class is not registered or cannot be created.
     static ComPtr<ComObject> createObject(const QString& classIdOrProgramId);
 
+    // Loads a component library and runs its DllRegisterServer (or DllUnregisterServer), as an installer does;
+    // answers a component result code, with the reason in error when it is not Ok.
+    static int32_t registerServer(const QString& libraryPath, bool unregister, QString* error = nullptr);
+
     // The file of the loaded library that holds address (the path a library registers itself under).
     static QString modulePath(const void* address);
 };

@@ -3,12 +3,10 @@
 #include "platform/system/Clock.h"
 
 #include <QFile>
-#include <QRandomGenerator>
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
@@ -119,80 +117,21 @@ PortDevice::OpenResult PortDevice::openParallel(const QByteArray& path)
 
 PortDevice::OpenResult PortDevice::openFile(const QByteArray& path, bool append)
 {
-    struct stat st {};
-    const bool exists = ::stat(path.constData(), &st) == 0;
-    if (!exists && (append || errno != ENOENT))
-        return fail(errno);
-
-    // Devices and pipes named as print files are written directly; there is nothing to replace.
-    if (exists && !S_ISREG(st.st_mode)) {
-        fd_ = ::open(path.constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (append ? O_APPEND : 0));
-        return fd_ < 0 ? fail(errno) : OpenResult::Opened;
-    }
-
-    // The file a link points to is the one replaced, not the link.
-    finalPath_ = path;
-    if (exists) {
-        if (char* resolved = ::realpath(path.constData(), nullptr)) {
-            finalPath_ = resolved;
-            std::free(resolved);
-        }
-        // Two writers of one print file would each replace the other's work: the second one is refused.
-        lockFd_ = ::open(finalPath_.constData(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
-        if (lockFd_ >= 0 && ::flock(lockFd_, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
-            return fail(EBUSY);
-    }
-
-    const qsizetype slash = finalPath_.lastIndexOf('/');
-    const QByteArray folder = slash < 0 ? QByteArray() : finalPath_.left(slash + 1);
-    const QByteArray base = finalPath_.mid(slash + 1);
-    for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
-        const QByteArray candidate =
-            folder + '.' + base + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36);
-        // Created with the usual permissions (the umask applies); an existing file's own are copied below.
-        fd_ = ::open(candidate.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
-        if (fd_ >= 0)
-            temporaryPath_ = candidate;
-        else if (errno != EEXIST)
-            return fail(errno);
-    }
+    // Written in place, as a port: the file exists from the open on, and every byte a write reports has reached
+    // it. Truncating waits for the lock, so a second writer refused below has not emptied the first one's file.
+    // Devices and pipes named as print files are written the same way.
+    const int flags = O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (append ? O_APPEND : O_CREAT);
+    fd_ = ::open(path.constData(), flags, 0666);
     if (fd_ < 0)
-        return fail(EEXIST);
-    if (exists) {
-        // The replacement keeps the owner and permissions of the file it replaces, as far as we may set them.
-        (void)!::fchown(fd_, st.st_uid, st.st_gid);
-        (void)::fchmod(fd_, st.st_mode & 07777);
-    }
-
-    if (append) {
-        const int source = ::open(finalPath_.constData(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
-        if (source < 0)
-            return fail(errno);
-        char buffer[65536];
-        int error = 0;
-        for (;;) {
-            const ssize_t n = ::read(source, buffer, sizeof buffer);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0) {
-                error = n < 0 ? errno : 0;
-                break;
-            }
-            qsizetype done = 0;
-            while (done < n && error == 0) {
-                const ssize_t w = ::write(fd_, buffer + done, static_cast<size_t>(n - done));
-                if (w > 0)
-                    done += w;
-                else if (w < 0 && errno != EINTR)
-                    error = errno;
-            }
-            if (error)
-                break;
-        }
-        ::close(source);
-        if (error)
-            return fail(error);
-    }
+        return fail(errno);
+    bool held = false;
+    if (!lockExclusively(held))
+        return fail(EBUSY);
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0)
+        return fail(errno);
+    if (!append && S_ISREG(st.st_mode) && ::ftruncate(fd_, 0) != 0)
+        return fail(errno);
     return OpenResult::Opened;
 }
 
@@ -253,21 +192,9 @@ PortDevice::OpenResult PortDevice::fail(int error)
     if (fd_ >= 0)
         ::close(fd_);
     fd_ = -1;
-    discardTemporary();
-    if (lockFd_ >= 0)
-        ::close(lockFd_);
-    lockFd_ = -1;
     held_ = false;
     lastError_ = saved;
     return OpenResult::Failed;
-}
-
-void PortDevice::discardTemporary() noexcept
-{
-    if (!temporaryPath_.isEmpty())
-        ::unlink(temporaryPath_.constData());
-    temporaryPath_.clear();
-    finalPath_.clear();
 }
 
 bool PortDevice::close()
@@ -281,27 +208,12 @@ bool PortDevice::close()
             (void)::tcflush(fd_, TCOFLUSH);
         (void)::ioctl(fd_, TIOCNXCL);
     }
-    if (!temporaryPath_.isEmpty() && ::fsync(fd_) != 0) {
-        lastError_ = errno;
-        ok = false;
-    }
-    if (::close(fd_) != 0 && errno != EINTR && !temporaryPath_.isEmpty()) {
+    // A print file's data went out with each write; what a late error (a network file system) says is reported.
+    if (::close(fd_) != 0 && errno != EINTR && kind_ == Kind::File) {
         lastError_ = errno;
         ok = false;
     }
     fd_ = -1;
-    if (!temporaryPath_.isEmpty()) {
-        if (ok && ::rename(temporaryPath_.constData(), finalPath_.constData()) != 0) {
-            lastError_ = errno;
-            ok = false;
-        }
-        if (ok)
-            temporaryPath_.clear();
-        discardTemporary();
-    }
-    if (lockFd_ >= 0)
-        ::close(lockFd_);
-    lockFd_ = -1;
     held_ = false;
     outputPending_ = false;
     return ok;

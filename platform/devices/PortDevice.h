@@ -14,8 +14,8 @@
 // DTR and RTS off. A line or parallel port that opens but refuses to be set up is "held": it stays open for
 // writing and is reported as such, so the caller knows not to read from it.
 //
-// A print file is written to a temporary file beside it and put in place by close(), so an existing file is
-// never left half-written.
+// A print file is opened in place: created or truncated (or, to append, opened when it exists) and locked, so a
+// second open of a file that is open fails with EBUSY; it receives each block as it is written.
 //
 // All waits run on Clock::instance(), in short slices, so a test clock can make them end at once.
 class PortDevice {
@@ -52,8 +52,8 @@ public:
     // EBUSY and stays as it is.
     OpenResult open(Kind kind, const QString& path, const Options& options);
     OpenResult open(Kind kind, const QString& path);
-    // A print file is put in place here; false when that failed (the error in lastError()). Closing a closed
-    // object does nothing and returns true.
+    // False when closing a print file reported an error (in lastError()). Closing a closed object does nothing
+    // and returns true.
     bool close();
 
     bool isOpen() const { return fd_ >= 0; }
@@ -77,16 +77,12 @@ private:
     bool configureLine();
     OpenResult fail(int error);
     Wait waitFor(short events, std::chrono::steady_clock::time_point deadline, bool deviceRefusedWhenReady);
-    void discardTemporary() noexcept;
 
     int fd_ = -1;
-    int lockFd_ = -1;
     Kind kind_ = Kind::Serial;
     bool held_ = false;
     bool outputPending_ = false; // a write to the line ended with data still queued
     int lastError_ = 0;
     std::chrono::milliseconds readTimeout_{0};
     std::chrono::milliseconds writeTimeout_ = DefaultWriteTimeout;
-    QByteArray temporaryPath_; // print file: written here, renamed to finalPath_ on close
-    QByteArray finalPath_;
 };

@@ -198,7 +198,7 @@ int32_t extractMember(zip_t* archive, int dirFd, Planned& member, Leftovers& lef
 int32_t Unzip::UnzipExtract() noexcept
 {
     try {
-        return extract();
+        return extract(nullptr);
     } catch (const std::bad_alloc&) {
         return UnzipCodes::OutOfMemory;
     } catch (...) {
@@ -206,9 +206,20 @@ int32_t Unzip::UnzipExtract() noexcept
     }
 }
 
-int32_t Unzip::extract()
+int32_t Unzip::UnzipExtractFrom(const QByteArray& package) noexcept
 {
-    if (mask_.isEmpty() || target_.isEmpty() || archive_.isEmpty() || option_)
+    try {
+        return extract(&package);
+    } catch (const std::bad_alloc&) {
+        return UnzipCodes::OutOfMemory;
+    } catch (...) {
+        return UnzipCodes::WriteFailed;
+    }
+}
+
+int32_t Unzip::extract(const QByteArray* package)
+{
+    if (mask_.isEmpty() || target_.isEmpty() || (archive_.isEmpty() && !package) || option_)
         return UnzipCodes::InvalidArgument;
 
     Descriptor dir(::open(QFile::encodeName(target_).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -216,7 +227,23 @@ int32_t Unzip::extract()
         return UnzipCodes::TargetFolderUnusable;
 
     int zipError = 0;
-    ArchivePtr archive(zip_open(QFile::encodeName(archive_).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &zipError));
+    ArchivePtr archive;
+    if (package) {
+        zip_error_t error;
+        zip_error_init(&error);
+        // The archive reads the caller's bytes in place; they outlive it.
+        zip_source_t* source = zip_source_buffer_create(package->constData(),
+                                                        static_cast<zip_uint64_t>(package->size()), 0, &error);
+        if (source) {
+            archive.reset(zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error));
+            if (!archive)
+                zip_source_free(source);
+        }
+        zipError = zip_error_code_zip(&error);
+        zip_error_fini(&error);
+    } else {
+        archive.reset(zip_open(QFile::encodeName(archive_).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &zipError));
+    }
     if (!archive)
         return openFailure(zipError);
 

@@ -2,6 +2,7 @@
 
 #include "platform/com/ComObject.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QUuid>
 #include <cstdint>
@@ -65,6 +66,8 @@ public:
 
     // Extracts the matching members; 0 on success, otherwise one of UnzipCodes. Never throws.
     int32_t UnzipExtract() noexcept;
+    // The same for a package held in memory instead of the file UnzipArchivePath names.
+    int32_t UnzipExtractFrom(const QByteArray& package) noexcept;
     // A description of a result code, for the message that shows it.
     QString UnzipErrorText(int32_t code) const;
 
@@ -72,7 +75,7 @@ public:
     static bool maskMatches(const QString& mask, const QString& name);
 
 private:
-    int32_t extract();
+    int32_t extract(const QByteArray* package);
 
     QString mask_;
     bool option_ = false;

@@ -3,13 +3,16 @@
 #include "platform/base/Cp1252.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QHash>
-#include <QSaveFile>
 #include <QStringList>
 #include <QUrl>
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <functional>
 #include <mutex>
@@ -32,11 +35,18 @@ struct FileStamp {
 };
 
 struct Hive {
+    Hive(HKEY hive, const char* file) : id(hive), fileName(file) {}
     HKEY id;
     const char* fileName;
     RegistryNode tree;
     bool loaded = false;
     FileStamp stamp;
+    // The file exists but could not be read: reads see an empty hive, writes are refused (this code).
+    int32_t readError = ERROR_SUCCESS;
+    bool readErrorLogged = false;
+    // The file as read held lines that were dropped; its text is kept beside it before the first rewrite.
+    bool damaged = false;
+    QByteArray damagedText;
 };
 
 struct Handle {
@@ -54,9 +64,9 @@ struct State {
     std::recursive_mutex mutex;
     QString rootOverride;
     QString loadedRoot;
-    Hive hives[3] = {{HKEY_CLASSES_ROOT, "HKEY_CLASSES_ROOT.reg", {}, false, {}},
-                     {HKEY_CURRENT_USER, "HKEY_CURRENT_USER.reg", {}, false, {}},
-                     {HKEY_LOCAL_MACHINE, "HKEY_LOCAL_MACHINE.reg", {}, false, {}}};
+    Hive hives[3] = {{HKEY_CLASSES_ROOT, "HKEY_CLASSES_ROOT.reg"},
+                     {HKEY_CURRENT_USER, "HKEY_CURRENT_USER.reg"},
+                     {HKEY_LOCAL_MACHINE, "HKEY_LOCAL_MACHINE.reg"}};
     QHash<HKEY, Handle> handles;
     HKEY nextHandle = 0x100;
     std::vector<Mount> mounts;
@@ -127,29 +137,38 @@ void writeNode(QByteArray& out, const RegistryNode& node, const QByteArray& path
         writeNode(out, k, path.isEmpty() ? encodeName(k.name) : path + '\\' + encodeName(k.name));
 }
 
-RegistryNode parseHive(const QByteArray& text)
+int32_t resultOf(int error)
 {
-    RegistryNode tree;
-    RegistryNode* current = &tree;
-    for (const QByteArray& raw : text.split('\n')) {
-        const QByteArray line = raw.trimmed();
-        if (line.startsWith('[') && line.endsWith(']')) {
-            current = &tree;
-            for (const QByteArray& part : line.mid(1, line.size() - 2).split('\\'))
-                if (!part.isEmpty())
-                    current = &current->subkey(decodeName(part));
-            continue;
-        }
-        const qsizetype eq = line.indexOf('=');
-        const qsizetype colon = line.indexOf(':', eq + 1);
-        if (eq < 0 || colon < 0)
-            continue; // the header line, or a damaged line: skip it rather than lose the rest
-        bool ok = false;
-        const int32_t type = line.mid(eq + 1, colon - eq - 1).toInt(&ok);
-        if (ok)
-            current->setValue(decodeName(line.left(eq)), type, QByteArray::fromHex(line.mid(colon + 1)));
+    return error == EACCES || error == EPERM ? ERROR_ACCESS_DENIED : ERROR_READ_FAULT;
+}
+
+// The whole file; false with errno set when it cannot be read (a missing file reads as empty).
+bool readWhole(const QString& file, QByteArray& text, bool& exists)
+{
+    text.clear();
+    exists = true;
+    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        exists = errno != ENOENT;
+        return !exists;
     }
-    return tree;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            const int error = errno;
+            ::close(fd);
+            errno = error;
+            return false;
+        }
+        if (n == 0)
+            break;
+        text.append(buffer, n);
+    }
+    ::close(fd);
+    return true;
 }
 
 void refresh(Hive& h)
@@ -157,31 +176,106 @@ void refresh(Hive& h)
     State& s = state();
     const QString root = Registry::root();
     if (s.loadedRoot != root) {
-        for (Hive& each : s.hives)
+        for (Hive& each : s.hives) {
             each.loaded = false;
+            each.readErrorLogged = false;
+        }
         s.loadedRoot = root;
     }
     const QString file = hiveFile(h);
     const FileStamp now = stampOf(file);
     if (h.loaded && now == h.stamp)
         return;
-    QFile f(file);
-    h.tree = f.open(QIODevice::ReadOnly) ? parseHive(f.readAll()) : RegistryNode{};
+    QByteArray text;
+    bool exists = false;
+    h.tree = RegistryNode{};
+    h.damaged = false;
+    h.damagedText.clear();
+    h.readError = ERROR_SUCCESS;
+    if (readWhole(file, text, exists)) {
+        h.tree = Registry::parseHive(text, &h.damaged);
+        if (h.damaged)
+            h.damagedText = text;
+        h.readErrorLogged = false;
+    } else {
+        // Taken for empty, the next change would write itself alone over every setting the file holds.
+        h.readError = resultOf(errno);
+        if (!h.readErrorLogged)
+            qWarning("Registry: cannot read %s: %s", qPrintable(file), std::strerror(errno));
+        h.readErrorLogged = true;
+    }
     h.stamp = now;
     h.loaded = true;
 }
 
+// Writes text to file through a temporary file beside it, renamed over it when complete. The new file keeps
+// the owner, group and mode of the one it replaces (as far as this user may set them); a new file gets the
+// folder's owner and mode 0600, so a store written by another user (the superuser) stays its owner's.
+bool replaceFile(const QString& file, const QByteArray& text)
+{
+    const QByteArray target = QFile::encodeName(file);
+    const QByteArray folder = QFile::encodeName(QFileInfo(file).absolutePath());
+    struct stat old {};
+    const bool exists = ::stat(target.constData(), &old) == 0;
+    struct stat dir {};
+    if (!exists && ::stat(folder.constData(), &dir) != 0)
+        return false;
+    QByteArray temporary = target + ".XXXXXX";
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    bool ok = true;
+    for (qsizetype done = 0; ok && done < text.size();) {
+        const ssize_t n = ::write(fd, text.constData() + done, static_cast<size_t>(text.size() - done));
+        if (n > 0)
+            done += n;
+        else if (n < 0 && errno != EINTR)
+            ok = false;
+    }
+    if (ok) {
+        // Not permitted (an ordinary user cannot give files away): the mode is still kept.
+        if (exists)
+            (void)!::fchown(fd, old.st_uid, old.st_gid);
+        else if (dir.st_uid != ::geteuid() || dir.st_gid != ::getegid())
+            (void)!::fchown(fd, dir.st_uid, dir.st_gid);
+        ok = ::fchmod(fd, exists ? (old.st_mode & 07777) : 0600) == 0 && ::fsync(fd) == 0;
+    }
+    if (::close(fd) != 0)
+        ok = false;
+    if (ok && ::rename(temporary.constData(), target.constData()) != 0)
+        ok = false;
+    if (!ok)
+        ::unlink(temporary.constData());
+    return ok;
+}
+
 // Holds the store's lock file for one change, so changes from two programs are applied one after the other.
+// A change made without it could undo another program's, so a lock that cannot be had fails the change.
 class StoreLock {
 public:
     StoreLock()
     {
-        QDir().mkpath(Registry::root());
-        fd_ = ::open(QFile::encodeName(Registry::root() + QStringLiteral("/.lock")).constData(),
-                     O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-        if (fd_ >= 0)
-            ::flock(fd_, LOCK_EX);
+        const QString root = Registry::root();
+        QDir().mkpath(root);
+        fd_ = ::open(QFile::encodeName(root + QStringLiteral("/.lock")).constData(),
+                     O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0600);
+        if (fd_ < 0)
+            return;
+        // Made by another user (the superuser) in this store: handed to the store's owner, who must open it too.
+        struct stat lock {};
+        struct stat dir {};
+        if (::fstat(fd_, &lock) == 0 && ::stat(QFile::encodeName(root).constData(), &dir) == 0 &&
+            (lock.st_uid != dir.st_uid || lock.st_gid != dir.st_gid))
+            (void)!::fchown(fd_, dir.st_uid, dir.st_gid);
+        while (::flock(fd_, LOCK_EX) != 0) {
+            if (errno != EINTR) {
+                ::close(fd_);
+                fd_ = -1;
+                return;
+            }
+        }
     }
+    bool held() const { return fd_ >= 0; }
     ~StoreLock()
     {
         if (fd_ >= 0)
@@ -201,18 +295,27 @@ int32_t mutate(HKEY hiveId, const std::function<int32_t(RegistryNode&)>& change)
     if (!h)
         return ERROR_INVALID_HANDLE;
     StoreLock lock;
+    if (!lock.held()) {
+        qWarning("Registry: cannot lock %s: %s", qPrintable(Registry::root()), std::strerror(errno));
+        return ERROR_LOCK_VIOLATION;
+    }
     h->loaded = false;
     refresh(*h);
+    if (h->readError != ERROR_SUCCESS)
+        return h->readError;
     RegistryNode copy = h->tree;
     const int32_t rc = change(copy);
     if (rc != ERROR_SUCCESS)
         return rc;
     QByteArray text = "NudoRegistry 1\n";
     writeNode(text, copy, QByteArray());
-    QSaveFile out(hiveFile(*h));
-    if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size() || !out.commit())
+    // The lines the rewrite drops are kept once, beside the hive, for whoever wants to see what was lost.
+    if (h->damaged && !replaceFile(hiveFile(*h) + QStringLiteral(".damaged"), h->damagedText))
         return ERROR_WRITE_FAULT;
-    ::chmod(QFile::encodeName(hiveFile(*h)).constData(), 0600);
+    if (!replaceFile(hiveFile(*h), text))
+        return ERROR_WRITE_FAULT;
+    h->damaged = false;
+    h->damagedText.clear();
     h->tree = std::move(copy);
     h->stamp = stampOf(hiveFile(*h));
     return ERROR_SUCCESS;
@@ -318,6 +421,60 @@ int32_t changeKey(HKEY key, const std::function<int32_t(RegistryNode&)>& change)
 }
 
 } // namespace
+
+namespace {
+bool isHexText(const QByteArray& text)
+{
+    if (text.size() % 2 != 0)
+        return false;
+    for (char c : text)
+        if (!std::isxdigit(static_cast<unsigned char>(c)))
+            return false;
+    return true;
+}
+} // namespace
+
+RegistryNode Registry::parseHive(const QByteArray& text, bool* damaged)
+{
+    RegistryNode tree;
+    RegistryNode* current = &tree;
+    bool bad = false;
+    bool first = true;
+    for (const QByteArray& raw : text.split('\n')) {
+        const QByteArray line = raw.trimmed();
+        const bool header = first && line.startsWith("NudoRegistry ");
+        first = false;
+        if (line.isEmpty() || header)
+            continue;
+        if (line.startsWith('[')) {
+            if (!line.endsWith(']')) {
+                // A key line cut short: its values belong to no key we know, and must not land under the previous.
+                current = nullptr;
+                bad = true;
+                continue;
+            }
+            current = &tree;
+            for (const QByteArray& part : line.mid(1, line.size() - 2).split('\\'))
+                if (!part.isEmpty())
+                    current = &current->subkey(decodeName(part));
+            continue;
+        }
+        const qsizetype eq = line.indexOf('=');
+        const qsizetype colon = line.indexOf(':', eq + 1);
+        bool ok = eq >= 0 && colon >= 0;
+        const int32_t type = ok ? line.mid(eq + 1, colon - eq - 1).toInt(&ok) : 0;
+        const QByteArray hex = line.mid(colon + 1);
+        if (!ok || !isHexText(hex)) {
+            bad = true; // skipped rather than losing the rest of the hive
+            continue;
+        }
+        if (current)
+            current->setValue(decodeName(line.left(eq)), type, QByteArray::fromHex(hex));
+    }
+    if (damaged)
+        *damaged = bad;
+    return tree;
+}
 
 void Registry::setRoot(const QString& folder)
 {

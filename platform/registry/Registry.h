@@ -12,7 +12,10 @@
 // 32-bit integers as the programs pass them; calls answer the registry's result codes.
 // The folder is, in order: setRoot(), $NUDO_REGISTRY_DIR, $XDG_CONFIG_HOME/nudo/registry, ~/.config/nudo/registry.
 // Every change is written to a temporary file and renamed over the hive's file, under a lock, so two programs
-// sharing the store do not lose each other's changes.
+// sharing the store do not lose each other's changes; the file keeps its owner, group and mode. A hive file that
+// exists but cannot be read reads as empty and refuses every change (its settings are never written over); a
+// change without the lock fails. Lines of a hive that cannot be read are dropped, and before the first rewrite the
+// file as it was is kept beside it as "<hive>.reg.damaged".
 using HKEY = int32_t;
 inline constexpr HKEY HKEY_CLASSES_ROOT = static_cast<HKEY>(0x80000000u);
 inline constexpr HKEY HKEY_CURRENT_USER = static_cast<HKEY>(0x80000001u);
@@ -28,6 +31,8 @@ inline constexpr int32_t ERROR_FILE_NOT_FOUND = 2;
 inline constexpr int32_t ERROR_ACCESS_DENIED = 5;
 inline constexpr int32_t ERROR_INVALID_HANDLE = 6;
 inline constexpr int32_t ERROR_WRITE_FAULT = 29;
+inline constexpr int32_t ERROR_READ_FAULT = 30;
+inline constexpr int32_t ERROR_LOCK_VIOLATION = 33;
 inline constexpr int32_t ERROR_INVALID_PARAMETER = 87;
 inline constexpr int32_t ERROR_NO_MORE_ITEMS = 259;
 inline constexpr int32_t ERROR_KEY_DELETED = 1018;
@@ -53,6 +58,11 @@ public:
     static QString readString(HKEY root, const QString& path, const QString& valueName);
     static bool writeString(HKEY root, const QString& path, const QString& valueName, const QString& value);
     static bool deleteTree(HKEY root, const QString& path);
+
+    // A hive file's text as a tree; damaged (if given) tells whether lines were dropped. The format:
+    // "NudoRegistry 1", then per key a line "[path]" (names percent-encoded, joined by "\\") followed by its
+    // values "name=type:hex bytes".
+    static RegistryNode parseHive(const QByteArray& text, bool* damaged = nullptr);
 
     static void setRoot(const QString& folder);
     static QString root();

@@ -12,18 +12,27 @@
 #include "platform/system/SystemLocale.h"
 #include "support/ErrorCapture.h"
 #include "support/FakeMessageBox.h"
+#include "support/FakeSysfs.h"
 #include "support/RegisteredLibrary.h"
 #include "support/TestApplication.h"
 #include "support/TestEnv.h"
 
 #include <QComboBox>
 #include <QDir>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QTreeWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <set>
 
 namespace {
+
+// The RM3 program's window: the shared one.
+std::unique_ptr<FrmFntDown> makeRM3Window()
+{
+    return std::make_unique<FrmFntDown>();
+}
 
 // The RM3 tool as built: the language file and help pages beside the programs, the RM3 values and services.
 class RM3ConfTest : public ::testing::Test {
@@ -48,6 +57,28 @@ protected:
     FakeMessageBox boxes;
 };
 
+// The tool started with a store that has never seen the shared library (a new user, another NUDO_REGISTRY_DIR).
+class RM3FirstRunTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TestApplication::ensure();
+        SystemLocale::setOverride(SystemLocale::Info{});
+        ModelParams::setProgramFolder(testenv::binDir());
+    }
+    void TearDown() override
+    {
+        MyCommon::ReleaseAppInfo();
+        Registry::unmount(HKEY_LOCAL_MACHINE, QStringLiteral("SYSTEM\\CurrentControlSet\\Enum\\FTDIBUS"));
+        ModelParams::setProgramFolder(QString());
+        SystemLocale::setOverride(std::nullopt);
+        Globals::AppTitle.clear();
+    }
+
+    FakeSysfs store;
+    FakeMessageBox boxes;
+};
+
 // The ids of the texts the main window shows.
 std::set<int> windowTextIds()
 {
@@ -67,7 +98,7 @@ std::set<int> windowTextIds()
 TEST_F(RM3ConfTest, TheWindowIsBuiltAndShown)
 {
     const std::unique_ptr<FrmFntDown> window =
-        ModelTool::makeMainWindow([] { return std::make_unique<FrmFntDown>(); }, {QStringLiteral("FILE:")});
+        ModelTool::makeMainWindow(&makeRM3Window, {QStringLiteral("FILE:")});
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     EXPECT_TRUE(window->isLoaded());
@@ -103,6 +134,37 @@ TEST_F(RM3ConfTest, TheLanguageFileHasEveryTextOfTheWindowInBothLanguages)
     }
 }
 
+TEST_F(RM3FirstRunTest, AFreshStoreGetsTheSharedLibraryRegisteredAndTheWindowStartsInFull)
+{
+    ModelTool::installServices(RM3Params(), boxes);
+    const std::unique_ptr<FrmFntDown> window = ModelTool::makeMainWindow(&makeRM3Window, {});
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    EXPECT_TRUE(boxes.shown.empty()) << boxes.shown.front().text.toStdString();
+    EXPECT_TRUE(window->cmbLanguage->isVisible());
+    EXPECT_EQ(window->cmbLanguage->count(), 2);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("RM3 Configuration Tool"));
+}
+
+TEST_F(RM3ConfTest, TheFontSetListShowsItsColumnCaptionsWholeInEitherLanguage)
+{
+    const std::unique_ptr<FrmFntDown> window = ModelTool::makeMainWindow(&makeRM3Window, {});
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QHeaderView* header = window->ViewFonts->header();
+    for (const char* language : {"English", "German"}) {
+        SCOPED_TRACE(language);
+        Ctl::setText(window->cmbLanguage, QString::fromLatin1(language));
+        for (int column = 0; column < header->count(); ++column) {
+            const QString caption = window->ViewFonts->headerItem()->text(column);
+            const int needed = header->fontMetrics().horizontalAdvance(caption);
+            EXPECT_GT(header->sectionSize(column), needed) << caption.toStdString();
+            EXPECT_GE(header->sectionSize(column), header->sectionSizeHint(column)) << caption.toStdString();
+        }
+    }
+    window->close();
+}
+
 TEST_F(RM3ConfTest, EveryPageOfTheWindowHasItsHelpPage)
 {
     CInfo& info = MyCommon::AppInfo();
@@ -113,7 +175,8 @@ TEST_F(RM3ConfTest, EveryPageOfTheWindowHasItsHelpPage)
         std::set<QString> pages;
         for (int topic = 5011; topic <= 5015; ++topic) {
             const QString page = HelpViewer::TopicPage(topic);
-            EXPECT_FALSE(page.isEmpty()) << topic;
+            EXPECT_TRUE(page.contains(QStringLiteral("/help/") + QLatin1String(language) + QLatin1Char('/')))
+                << topic << " " << page.toStdString();
             pages.insert(page);
         }
         EXPECT_EQ(pages.size(), 5u);

@@ -12,6 +12,12 @@ FakeProcessStarter::~FakeProcessStarter()
 
 bool FakeProcessStarter::startDetached(const QString& program, const QStringList& arguments)
 {
-    started.push_back({program, arguments});
+    started.push_back({program, arguments, {}});
+    return !fail;
+}
+
+bool FakeProcessStarter::startWatched(const QString& program, const QStringList& arguments, EndReport ended)
+{
+    started.push_back({program, arguments, fail ? EndReport() : std::move(ended)});
     return !fail;
 }

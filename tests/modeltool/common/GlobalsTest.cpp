@@ -35,7 +35,8 @@ TEST(Globals, IsSpooledPortMatchesWholePortNumbers)
         {"LPT", 1, "LPT1:", true},     {"LPT", 1, "LPT1", true},          {"COM", 3, "USB (COM3:)", true},
         {"COM", 3, "USB (COM3", true}, {"COM", 3, "USB (COM31:)", false}, {"COM", 3, "LPT3:", false},
         {"LPT", 3, "COM3:", false},    {"COM", 32, "COM32:", true},       {"COM", 2, "COM1: COM2:", true},
-        {"COM", 1, "", false},
+        {"COM", 1, "", false},         {"LPT", 1, "lpt1:", true},         {"COM", 3, "usb (Com3:)", true},
+        {"COM", 3, "com31:", false},
     };
     for (const auto& c : cases) {
         holdOnly(c.heldKind, c.heldNumber);
@@ -58,6 +59,10 @@ TEST(Globals, EachHeldPortEventLeavesOnlyThatPortFlagged)
     Globals::SetHeldPort(QStringLiteral("USB (COM3:)"));
     EXPECT_TRUE(Globals::SpooledCom(3));
     EXPECT_FALSE(Globals::SpooledLpt.any());
+    Globals::SetHeldPort(QStringLiteral("com4:"));
+    EXPECT_TRUE(Globals::SpooledCom(4));
+    Globals::SetHeldPort(QStringLiteral("Lpt2:"));
+    EXPECT_TRUE(Globals::SpooledLpt(2));
     Globals::SetHeldPort(QStringLiteral("FILE:/tmp/out.prn"));
     EXPECT_FALSE(Globals::SpooledLpt.any() || Globals::SpooledCom.any());
 }

@@ -213,7 +213,7 @@ TEST_F(FontRecord, WithoutCharactersTheCodeTableIsWritten)
     def.setFontCodes(table);
     def.WriteXML(path);
     const QList<QByteArray> lines = readFile(path).split('\n');
-    EXPECT_TRUE(lines[10].startsWith("32 33 34 35 36 37 38 39 40 41 65166 43 "));
+    EXPECT_TRUE(lines[10].startsWith("32 33 34 35 36 37 38 39 40 41 -370 43 "));
     EXPECT_TRUE(lines[10].endsWith(" 126 0 </UnicodeIndexes>\r"));
     EXPECT_TRUE(lines[12].endsWith(" 126 127 </MapCodes>\r"));
 
@@ -224,7 +224,29 @@ TEST_F(FontRecord, WithoutCharactersTheCodeTableIsWritten)
     EXPECT_EQ(back.Count(), 96);
     EXPECT_EQ(back.GetItem(96).CurNumber(), 127);
     EXPECT_EQ(back.GetItem(96).UnicodeNumber(), 0);
+    EXPECT_EQ(back.GetItem(11).UnicodeNumber(), 0xFE8E);
     EXPECT_FALSE(back.FontCodes().has_value());
+}
+
+TEST_F(FontRecord, ValuesFrom8000UpAreWrittenAndReadAsCodeTablesHoldThem)
+{
+    CChrCollection def;
+    def.setDeviceFontName(QStringLiteral("a"));
+    def.AddItem(0, 0, 0xA0, 0xFE8E);
+    def.AddItem(0, 0, 0xA1, 0x8000 - 0x10000);
+    def.AddItem(0, 0, 0xA2, 0x7FFF);
+    def.AddItem(0, 0, 0xA3, 0xFFFF);
+    def.WriteXML(path);
+    EXPECT_EQ(readFile(path).split('\n')[10], "-370 -32768 32767 -1 </UnicodeIndexes>\r");
+
+    CChrCollection back;
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    back.ReadXML(file);
+    ASSERT_EQ(back.Count(), 4);
+    const int32_t expected[] = {0xFE8E, 0x8000, 0x7FFF, 0xFFFF};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(back.GetItem(i + 1).UnicodeNumber(), expected[i]) << i;
 }
 
 TEST_F(FontRecord, WriteFailuresLeaveTheFileAlone)
@@ -280,7 +302,7 @@ TEST_F(FontRecord, BadRecordsRaiseTheRuntimesErrors)
         {"65 66 </MapCodes>", "65 256 </MapCodes>", ErrorNumbers::InvalidProcedureCall},
         {"65 66 </MapCodes>", "31 66 </MapCodes>", ErrorNumbers::InvalidProcedureCall},
         {"65 66 </UnicodeIndexes>", "65 65536 </UnicodeIndexes>", ErrorNumbers::InvalidProcedureCall},
-        {"65 66 </UnicodeIndexes>", "-1 66 </UnicodeIndexes>", ErrorNumbers::InvalidProcedureCall},
+        {"65 66 </UnicodeIndexes>", "-32769 66 </UnicodeIndexes>", ErrorNumbers::InvalidProcedureCall},
         {"1,25</Required", "1.2,5</Required", ErrorNumbers::TypeMismatch},
         {"1,25</Required", "1,2,5</Required", ErrorNumbers::TypeMismatch},
         {"</Font>\r\n", "", 62},

@@ -236,7 +236,7 @@ TEST_F(CFntCollectionTest, WritesTheFileByteForByte)
                                          "<Rotation>0</Rotation>\r\n"
                                          "<Range>-1</Range>\r\n"
                                          "<UnicodeIndexes>\r\n"
-                                         "32 0 65166 </UnicodeIndexes>\r\n"
+                                         "32 0 -370 </UnicodeIndexes>\r\n"
                                          "<MapCodes>\r\n"
                                          "32 33 34 </MapCodes>\r\n"
                                          "<Required Memory>-0,5</Required Memory>\r\n"
@@ -302,6 +302,21 @@ TEST_F(CFntCollectionTest, FontsWithoutCharactersReadBackAsTheirCodeTable)
     EXPECT_EQ(back.GetItem(96).UnicodeNumber(), 0);
 }
 
+TEST_F(CFntCollectionTest, ArabicPresentationFormsHeldBelowZeroAreRead)
+{
+    CChrCollection def = font("k", "DejaVu Sans");
+    def.AddItem(0, 0, 0xA0, 0xFE8E);
+    CFntCollection set;
+    set.AddItem(QStringLiteral("k"), def);
+    set.WriteXML(path);
+    ASSERT_TRUE(readFile(path).contains("\r\n-370 </UnicodeIndexes>"));
+    CFntCollection back;
+    ASSERT_TRUE(back.ReadXML(path));
+    EXPECT_TRUE(boxes.shown.empty());
+    ASSERT_EQ(back.Count(), 1);
+    EXPECT_EQ(back.Item(1)->GetItem(1).UnicodeNumber(), 0xFE8E);
+}
+
 TEST_F(CFntCollectionTest, ACountBelowTheRecordsReadsThatMany)
 {
     twoFonts().WriteXML(path);
@@ -352,7 +367,7 @@ TEST_F(CFntCollectionTest, BadFilesAreRefusedWholeAndTheSetKept)
         {"913 914 </UnicodeIndexes>\r\n<MapCodes>\r\n70 71 </MapCodes>",
          "</UnicodeIndexes>\r\n<MapCodes>\r\n</MapCodes>", Unreadable},
         {"913 914 </Unicode", "913 65536 </Unicode", Unreadable},
-        {"913 914 </Unicode", "913 -1 </Unicode", Unreadable},
+        {"913 914 </Unicode", "913 -32769 </Unicode", Unreadable},
         {"70 71 </MapCodes>", "70 31 </MapCodes>", Unreadable},
         {"70 71 </MapCodes>", "70 256 </MapCodes>", Unreadable},
         {"70 71 </MapCodes>", "70 70 </MapCodes>",

@@ -104,6 +104,33 @@ TEST_F(TPortIOTest, PrintFilesCreateTruncateAndAppend)
     port.ClosePort();
 }
 
+TEST_F(TPortIOTest, APrintFileIsOpenedInPlaceForOnePortObject)
+{
+    FakeClock clock(std::chrono::milliseconds(1));
+    const QString path = dir.filePath(QStringLiteral("new.prn"));
+    TPortIO first;
+    first.setPortName(QStringLiteral("FILE:") + path);
+    ASSERT_EQ(first.OpenPort(false), 0);
+    EXPECT_TRUE(QFile::exists(path));
+    TPortIO second;
+    second.setPortName(QStringLiteral("FILE:") + path);
+    EXPECT_EQ(second.OpenPort(false), -1);
+    EXPECT_FALSE(second.isOpen());
+    EXPECT_EQ(first.WritePort("EI\r\n", 4), 0);
+    first.ClosePort();
+    EXPECT_EQ(fileBytes(path), QByteArray("EI\r\n"));
+
+    // A write error (a full disk) is -2, with the count of what got through.
+    TPortIO full;
+    full.setPortName(QStringLiteral("FILE:/dev/full"));
+    ASSERT_EQ(full.OpenPort(false), 0);
+    EXPECT_EQ(full.WritePort(pattern(600), 600), -2);
+    int32_t count = -1;
+    EXPECT_TRUE(full.GetIOState(count));
+    EXPECT_EQ(count, 0);
+    full.ClosePort();
+}
+
 TEST_F(TPortIOTest, BlocksPausesAndAbort)
 {
     FakeClock clock(std::chrono::milliseconds(1));

@@ -255,6 +255,19 @@ TEST_F(LanguageTest, HelpOpensThePageOfTheCurrentTabInTheBrowser)
     EXPECT_EQ(boxes.shown[0].style, 48);
     EXPECT_EQ(boxes.shown[0].title, QStringLiteral("E1000"));
 
+    // The opener starts but ends with an error (no browser to hand the page to): the same message, once it ends.
+    starter.fail = false;
+    Ctl::click(window.btHelp);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    ASSERT_TRUE(starter.started.back().ended);
+    starter.started.back().ended(true);
+    EXPECT_EQ(boxes.shown.size(), 1u);
+    starter.started.back().ended(false);
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(boxes.shown[1].text, QStringLiteral("E5001"));
+    EXPECT_EQ(boxes.shown[1].style, 48);
+    boxes.shown.pop_back();
+
     // The page is missing: the same message, and no browser is started for nothing.
     starter.fail = false;
     QFile::remove(folder.filePath(QStringLiteral("help/about.html")));
@@ -263,6 +276,27 @@ TEST_F(LanguageTest, HelpOpensThePageOfTheCurrentTabInTheBrowser)
     EXPECT_EQ(starter.started.size(), starts);
     ASSERT_EQ(boxes.shown.size(), 2u);
     EXPECT_EQ(boxes.shown[1].text, QStringLiteral("E5001"));
+}
+
+TEST_F(LanguageTest, HelpPagesFollowTheLanguageWithEnglishWhereAPageIsMissing)
+{
+    TestWindow window;
+    testenv::writeLanguageFile(languageFilePath(), {{QStringLiteral("English"), windowTexts("E", window)},
+                                                    {QStringLiteral("German"), windowTexts("G", window)}});
+    QDir(folder.path()).mkpath(QStringLiteral("help/English"));
+    QDir(folder.path()).mkpath(QStringLiteral("help/German"));
+    for (const char* page : {"help/English/setup.html", "help/English/about.html", "help/German/setup.html"}) {
+        QFile f(folder.filePath(QString::fromLatin1(page)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    window.Load();
+    const auto pageOf = [&](int topic) { return QDir(folder.path()).relativeFilePath(HelpViewer::TopicPage(topic)); };
+    Ctl::setText(window.cmbLanguage, QStringLiteral("German"));
+    EXPECT_EQ(pageOf(5014), QStringLiteral("help/German/setup.html"));
+    EXPECT_EQ(pageOf(5015), QStringLiteral("help/English/about.html"));
+    Ctl::setText(window.cmbLanguage, QStringLiteral("English"));
+    EXPECT_EQ(pageOf(5014), QStringLiteral("help/English/setup.html"));
+    EXPECT_EQ(HelpViewer::TopicPage(5011), QString());
 }
 
 TEST_F(LanguageTest, HelpTextsCannotPointOutsideTheProgramFolder)

@@ -10,8 +10,13 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <functional>
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <thread>
+#include <unistd.h>
 
 using namespace std::chrono_literals;
 using Kind = PortDevice::Kind;
@@ -303,28 +308,90 @@ TEST(PortDevice, PrintFilesAreCreatedTruncatedOrAppended)
     }
 }
 
-TEST(PortDevice, APrintFileIsReplacedOnlyWhenClosed)
+TEST(PortDevice, APrintFileIsWrittenInPlaceByOneWriterAtATime)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("job.prn"));
-    {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("old");
-    }
     PortDevice port;
     ASSERT_EQ(port.open(Kind::File, path), OpenResult::Opened);
-    ASSERT_EQ(port.write(bytes("new")).status, IoStatus::Complete);
-    EXPECT_EQ(contents(path), "old");
+    EXPECT_EQ(contents(path), "") << "the file exists from the open on";
+    ASSERT_EQ(port.write(bytes("first")).status, IoStatus::Complete);
+    EXPECT_EQ(contents(path), "first");
 
-    PortDevice second;
-    EXPECT_EQ(second.open(Kind::File, path), OpenResult::Failed) << "one writer at a time";
-    EXPECT_EQ(second.lastError(), EBUSY);
-
+    for (bool append : {false, true}) {
+        PortDevice second;
+        PortDevice::Options options;
+        options.append = append;
+        EXPECT_EQ(second.open(Kind::File, path, options), OpenResult::Failed) << "one writer at a time";
+        EXPECT_EQ(second.lastError(), EBUSY);
+    }
+    EXPECT_EQ(contents(path), "first") << "the refused writer emptied nothing";
     EXPECT_TRUE(port.close());
-    EXPECT_EQ(contents(path), "new");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("job.prn")});
 
     PortDevice nowhere;
     EXPECT_EQ(nowhere.open(Kind::File, dir.filePath(QStringLiteral("no/such/job.prn"))), OpenResult::Failed);
+
+    // A full disk fails the write that met it.
+    PortDevice full;
+    ASSERT_EQ(full.open(Kind::File, QStringLiteral("/dev/full")), OpenResult::Opened);
+    const PortDevice::IoResult r = full.write(bytes("N\r\n"));
+    EXPECT_EQ(r.status, IoStatus::Failed);
+    EXPECT_EQ(r.error, ENOSPC);
+}
+
+namespace {
+// Runs body in a child process as the unprivileged user "nobody"; the child's exit code, 99 when it could not
+// become that user.
+int asNobody(const std::function<int()>& body)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(99);
+        ::_exit(body());
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 98;
+}
+} // namespace
+
+TEST(PortDevice, PrintFilesOfOtherUsersAreWrittenAsTheirPermissionsAllow)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs the superuser to act as another user";
+    struct Case {
+        const char* name;
+        mode_t folderMode;
+        mode_t fileMode;
+        int expected; // 0 written, 1 refused at open
+        const char* after;
+    };
+    const Case cases[] = {
+        {"writable file in a sticky shared folder", 01777, 0666, 0, "new"},
+        {"read-only file in a folder the user may write", 0777, 0444, 1, "old"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("job.prn"));
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("old");
+        }
+        ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), c.folderMode), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), c.fileMode), 0);
+        const int result = asNobody([&] {
+            PortDevice port;
+            if (port.open(Kind::File, path) != OpenResult::Opened)
+                return 1;
+            if (port.write(bytes("new")).status != IoStatus::Complete)
+                return 2;
+            return port.close() ? 0 : 3;
+        });
+        EXPECT_EQ(result, c.expected);
+        EXPECT_EQ(contents(path), c.after);
+    }
 }

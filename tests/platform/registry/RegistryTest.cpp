@@ -1,8 +1,15 @@
 #include "platform/registry/Registry.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <functional>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -11,6 +18,39 @@ protected:
     void SetUp() override { Registry::setRoot(dir.path()); }
     void TearDown() override { Registry::setRoot(QString()); }
     QTemporaryDir dir;
+};
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// Counts the warnings logged while it lives.
+class WarningCount {
+public:
+    WarningCount() { previous_ = qInstallMessageHandler(&WarningCount::handle); count() = 0; }
+    ~WarningCount() { qInstallMessageHandler(previous_); }
+    static int& count()
+    {
+        static int n = 0;
+        return n;
+    }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext&, const QString&)
+    {
+        if (type == QtWarningMsg)
+            ++count();
+    }
+    QtMessageHandler previous_;
 };
 
 class FixedTree : public RegistryOverlay {
@@ -111,4 +151,113 @@ TEST_F(RegistryTest, OverlayIsShownReadOnlyWithItsParents)
                                        QStringLiteral("X"), QStringLiteral("x")));
     Registry::unmount(HKEY_LOCAL_MACHINE, QStringLiteral("SYSTEM\\Enum\\BUS"));
     EXPECT_EQ(Registry::OpenKey(HKEY_LOCAL_MACHINE, QStringLiteral("SYSTEM\\Enum"), key), ERROR_FILE_NOT_FOUND);
+}
+
+TEST_F(RegistryTest, AHiveThatCannotBeReadIsNeverWrittenOver)
+{
+    const QString hive = dir.filePath(QStringLiteral("HKEY_CURRENT_USER.reg"));
+    const QByteArray settings = "NudoRegistry 1\n[Ports]\nCOM5=1:2f6465762f74747955534233\n";
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+    };
+    const Case cases[] = {
+        // A read error: the file opens but every read fails.
+        {"read error", [&] { ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self/mem"), hive)); }},
+        // No read permission; the superuser reads it all the same.
+        {"no permission",
+         [&] {
+             writeBytes(hive, settings);
+             ::chmod(QFile::encodeName(hive).constData(), 0200);
+         }},
+    };
+    for (const Case& c : cases) {
+        if (std::string(c.name) == "no permission" && ::geteuid() == 0)
+            continue;
+        SCOPED_TRACE(c.name);
+        QFile::remove(hive);
+        c.make();
+        const QByteArray before = fileBytes(hive);
+        WarningCount warnings;
+        EXPECT_EQ(Registry::readString(HKEY_CURRENT_USER, QStringLiteral("Ports"), QStringLiteral("COM5")), QString());
+        EXPECT_FALSE(Registry::writeString(HKEY_CURRENT_USER, QStringLiteral("Ports"), QStringLiteral("COM6"),
+                                           QStringLiteral("/dev/ttyS9")));
+        HKEY key = 0;
+        const int32_t rc = Registry::CreateKey(HKEY_CURRENT_USER, QStringLiteral("New"), key);
+        EXPECT_TRUE(rc == ERROR_READ_FAULT || rc == ERROR_ACCESS_DENIED) << rc;
+        EXPECT_EQ(warnings.count(), 1) << "logged once";
+        EXPECT_EQ(QFileInfo(hive).isSymLink(), std::string(c.name) == "read error");
+        ::chmod(QFile::encodeName(hive).constData(), 0600);
+        EXPECT_EQ(fileBytes(hive), before);
+        QFile::remove(hive);
+    }
+    // Readable again: changes go through.
+    EXPECT_TRUE(Registry::writeString(HKEY_CURRENT_USER, QStringLiteral("Ports"), QStringLiteral("COM6"),
+                                      QStringLiteral("/dev/ttyS9")));
+}
+
+TEST_F(RegistryTest, ADamagedKeyLineDropsItsValuesAndTheHiveIsKeptOnceBeforeTheRewrite)
+{
+    const QString hive = dir.filePath(QStringLiteral("HKEY_LOCAL_MACHINE.reg"));
+    const QByteArray damaged = "NudoRegistry 1\n[A]\nx=1:4100\n[B\ny=1:4200\n[C]\nz=1:4300\nw=1:4\n";
+    writeBytes(hive, damaged);
+    const auto read = [](const char* key, const char* value) {
+        return Registry::readString(HKEY_LOCAL_MACHINE, QString::fromLatin1(key), QString::fromLatin1(value));
+    };
+    EXPECT_EQ(read("A", "x"), QStringLiteral("A"));
+    EXPECT_EQ(read("A", "y"), QString()) << "the value of the damaged key does not land under the one before";
+    EXPECT_EQ(read("C", "z"), QStringLiteral("C"));
+    EXPECT_EQ(read("C", "w"), QString()) << "odd hex digits";
+
+    ASSERT_TRUE(Registry::writeString(HKEY_LOCAL_MACHINE, QStringLiteral("D"), QStringLiteral("v"), QStringLiteral("D")));
+    EXPECT_EQ(fileBytes(hive + QStringLiteral(".damaged")), damaged);
+    EXPECT_FALSE(fileBytes(hive).contains("y="));
+    ASSERT_TRUE(Registry::writeString(HKEY_LOCAL_MACHINE, QStringLiteral("D"), QStringLiteral("v"), QStringLiteral("E")));
+    EXPECT_EQ(fileBytes(hive + QStringLiteral(".damaged")), damaged) << "kept once, not replaced by the clean hive";
+    EXPECT_EQ(read("A", "x"), QStringLiteral("A"));
+    EXPECT_EQ(read("D", "v"), QStringLiteral("E"));
+
+    bool wasDamaged = true;
+    Registry::parseHive("NudoRegistry 1\n[K]\nV=1:41\n\n", &wasDamaged);
+    EXPECT_FALSE(wasDamaged);
+}
+
+TEST_F(RegistryTest, ARewriteKeepsTheOwnerGroupAndModeOfTheHive)
+{
+    const QString hive = dir.filePath(QStringLiteral("HKEY_CURRENT_USER.reg"));
+    ASSERT_TRUE(Registry::writeString(HKEY_CURRENT_USER, QStringLiteral("K"), QStringLiteral("V"), QStringLiteral("1")));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(hive).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u) << "a new hive";
+
+    const QByteArray native = QFile::encodeName(hive);
+    ASSERT_EQ(::chmod(native.constData(), 0640), 0);
+    // The superuser writing a user's store: the file stays the user's.
+    const bool root = ::geteuid() == 0;
+    if (root)
+        ASSERT_EQ(::chown(native.constData(), 4321, 4322), 0);
+    ASSERT_TRUE(Registry::writeString(HKEY_CURRENT_USER, QStringLiteral("K"), QStringLiteral("V"), QStringLiteral("2")));
+    ASSERT_EQ(::stat(native.constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    if (root) {
+        EXPECT_EQ(st.st_uid, 4321u);
+        EXPECT_EQ(st.st_gid, 4322u);
+    }
+    EXPECT_EQ(Registry::readString(HKEY_CURRENT_USER, QStringLiteral("K"), QStringLiteral("V")), QStringLiteral("2"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList({QStringLiteral(".lock"), QStringLiteral("HKEY_CURRENT_USER.reg")}))
+        << "no temporary file is left";
+}
+
+TEST_F(RegistryTest, AChangeWithoutTheLockFails)
+{
+    ASSERT_TRUE(Registry::writeString(HKEY_CURRENT_USER, QStringLiteral("K"), QStringLiteral("V"), QStringLiteral("1")));
+    const QString lock = dir.filePath(QStringLiteral(".lock"));
+    ASSERT_TRUE(QFile::remove(lock));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral(".lock")));
+    HKEY key = 0;
+    ASSERT_EQ(Registry::OpenKey(HKEY_CURRENT_USER, QStringLiteral("K"), key), ERROR_SUCCESS);
+    EXPECT_EQ(Registry::SetValue(key, QStringLiteral("V"), REG_SZ, QByteArray("2", 2)), ERROR_LOCK_VIOLATION);
+    Registry::CloseKey(key);
+    EXPECT_EQ(Registry::readString(HKEY_CURRENT_USER, QStringLiteral("K"), QStringLiteral("V")), QStringLiteral("1"));
 }
