@@ -234,8 +234,9 @@ TEST_F(RegistryTest, ARewriteKeepsTheOwnerGroupAndModeOfTheHive)
     ASSERT_EQ(::chmod(native.constData(), 0640), 0);
     // The superuser writing a user's store: the file stays the user's.
     const bool root = ::geteuid() == 0;
-    if (root)
+    if (root) {
         ASSERT_EQ(::chown(native.constData(), 4321, 4322), 0);
+    }
     ASSERT_TRUE(Registry::writeString(HKEY_CURRENT_USER, QStringLiteral("K"), QStringLiteral("V"), QStringLiteral("2")));
     ASSERT_EQ(::stat(native.constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
