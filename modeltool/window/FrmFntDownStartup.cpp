@@ -27,8 +27,11 @@ void FrmFntDown::Form_Load()
 
     try {
         ShowPortErrors = false;
+        // The figures of a fresh start come before the port lists: choosing their first port may read the
+        // printer's own figures, which must stay.
+        ShowStartMemoryFigures();
         FillAllPortLists();
-        // Still to come here: the first memory figures and the output range.
+        // Still to come here: the output range.
         SelectCommandLinePort();
         SetupTabFirstVisit = true;
     } catch (const ComError& e) {
