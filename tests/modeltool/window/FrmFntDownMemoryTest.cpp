@@ -246,4 +246,5 @@ TEST_F(MemoryTest, AFreshStartShowsTheBaseMemoryFree)
     EXPECT_EQ(window->Label14->text(), QStringLiteral("0K"));
     EXPECT_EQ(window->Label15->text(), QString());
     EXPECT_EQ(window->FreeMemoryKB, 250);
+    EXPECT_EQ(window->cmbTgPrinter->currentIndex(), 0);
 }
