@@ -51,8 +51,9 @@ TEST_F(QueryTest, TheMemoryQueryAsksAgainOnlyForItsTwoKindsOfBadReply)
         EXPECT_EQ(window->QueryPrinterMemory(QStringLiteral("COM1:"), memory), c.parsed);
         EXPECT_EQ(printer.received(), frame("UM").repeated(c.frames));
         EXPECT_EQ(shownTexts(), c.parsed ? std::vector<QString>{} : std::vector<QString>{"T1011"});
-        if (c.parsed)
+        if (c.parsed) {
             EXPECT_EQ(memory.sizes[PrinterReplies::TotalKB], 2048);
+        }
     }
 }
 
