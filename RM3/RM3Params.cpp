@@ -11,6 +11,10 @@ const ModelParams& RM3Params()
         p.vidPidDefaults = {QStringLiteral("VID_0B7A+PID_0011")};
         p.languageRegistryKey = QStringLiteral("KestralynR2");
         p.portBlockPauseMs = 10;
+        p.memoryBaseKB = 250;
+        p.memoryExtraKB = 2000;
+        p.memoryCartridgeKB = 1000;
+        p.printJobName = QStringLiteral("Kestralyn R2 (203 dpi)");
         return p;
     }();
     return params;

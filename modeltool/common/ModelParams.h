@@ -13,6 +13,11 @@ struct ModelParams {
     QStringList vidPidDefaults;  // the list file's lines when it is missing
     QString languageRegistryKey; // below HKEY_CURRENT_USER: "KestralynR2"; the chosen language is written there
     int portBlockPauseMs = 10; // pause after each full 512-byte block written
+    // Printer memory in KB: what every printer has, and what the extra memory and a memory cartridge add.
+    int memoryBaseKB = 0;
+    int memoryExtraKB = 0;
+    int memoryCartridgeKB = 0;
+    QString printJobName; // print files of commands are offered as this name + ", Job n_1"
 
     static const ModelParams& current();
     static void install(const ModelParams& params);

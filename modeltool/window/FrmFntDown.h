@@ -1,5 +1,6 @@
 #pragma once
 
+#include "modeltool/common/PrinterReplies.h"
 #include "modeltool/common/RegKey.h"
 
 #include <QList>
@@ -9,6 +10,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <utility>
 
 class QCheckBox;
 class QCloseEvent;
@@ -61,10 +63,18 @@ public:
     // A control by design name and, for a member of a control array, its index; nullptr when there is none.
     QObject* control(const QString& name, int index = -1) const;
 
+    // What became of a command line: written, or why not (the port did not open, the write failed, the user
+    // cancelled the print-file dialog, or an error was reported in the error box).
+    enum class SendResult { Sent, NotOpened, NotWritten, Cancelled, Failed };
+
     // Public members of the window, in this order.
-    virtual void Display_Mem() {}
-    virtual void Request_Cart_Mem() {}
-    virtual void SendCommand(QString /*sPort*/, QString /*sCommand*/) {}
+    // The memory display from the font port: read back from a printer that can answer, else the estimate.
+    virtual void Display_Mem();
+    // The memory check boxes from a read-back on the firmware port.
+    virtual void Request_Cart_Mem();
+    // Sends one command line (CR LF is added) to a port, or to a print file chosen in the print-file dialog when
+    // sPort is "FILE:"; failures are shown in message boxes.
+    virtual SendResult SendCommand(QString sPort, QString sCommand);
     virtual void LstSize_Change() {}
     virtual void DrawData(QPainter* /*hDC*/) {}
 
@@ -246,19 +256,69 @@ protected:
     virtual void btStart_Click() {}
 
     // Setup.
-    virtual void btGet_Click() {}
-    virtual void ChkMem_Click() {}
-    virtual void ChkMemCart_Click() {}
-    virtual void cmbFontPort_Click() {}
-    virtual void cmbFmwPort_Click() {}
-    virtual void btLbFonts_Click() {}
-    virtual void btLbImages_Click() {}
-    virtual void btLbLayouts_Click() {}
-    virtual void btLbTest_Click() {}
-    virtual void btDelFonts_Click() {}
-    virtual void btDelImages_Click() {}
-    virtual void btDelLayouts_Click() {}
+    virtual void btGet_Click();
+    virtual void ChkMem_Click();
+    virtual void ChkMemCart_Click();
+    virtual void cmbFontPort_Click();
+    virtual void cmbFmwPort_Click();
+    virtual void btLbFonts_Click();
+    virtual void btLbImages_Click();
+    virtual void btLbLayouts_Click();
+    virtual void btLbTest_Click();
+    virtual void btDelFonts_Click();
+    virtual void btDelImages_Click();
+    virtual void btDelLayouts_Click();
     virtual void cmbLanguage_Click();
+
+    // Commands and queries (FrmFntDownCommands.cpp) ------------------------------------------------------------
+    // Print files of command lines chosen in this run; the next default name carries this number + 1.
+    int32_t PrintJobCounter = 0;
+    // Asks for the print file of a command line; false when the user cancelled.
+    virtual bool ChoosePrintFile(QString& path);
+    // Where the print-file dialog opens: the program's "xml" folder, or the user's documents folder when that one
+    // cannot be written.
+    QString PrintFileFolder() const;
+    // The memory ("UM") and identification ("UV") queries on a port. Each asks at most three times, shows its
+    // messages and leaves the port closed on every path. True when a reply was read; a held port gives False
+    // with "NO CONNECTION, spooled" as the Asian-font name or the identification.
+    virtual bool QueryPrinterMemory(const QString& port, PrinterReplies::Memory& memory);
+    virtual bool QueryPrinterVersion(const QString& port, QString& identification);
+    // Closes the window's port after an error left it open, so that the next open does not fail.
+    void ClosePortAfterError();
+    // The delete confirmation: the button's text and text 1003; false for Cancel.
+    bool ConfirmDelete(int32_t textId);
+    // A label printout: the command, then three seconds in which the printout buttons stay disabled.
+    void PrintLabel(const QString& command);
+    // The printer-letter lists of the font-set list: both refilled with "a" to "z", and the rotation and letter
+    // controls adapted to the number of free letters (FrmFntDownFontSet.cpp).
+    void FillLetterCombos();
+    void UpdateRotationChoice();
+    // -----------------------------------------------------------------------------------------------------------
+
+    // Memory display (FrmFntDownMemory.cpp) ------------------------------------------------------------------------
+    // Free printer memory in KB: the budget for soft fonts; read back from the printer or estimated.
+    double FreeMemoryKB = 0;
+    // True while the window itself sets the memory check boxes: their handlers then only record the option.
+    bool SettingCheckboxes = false;
+    // Who shows a read-back: the memory display, Refresh or the font-port choice; each shows it a little
+    // differently.
+    enum class ReadBackBy { MemoryDisplay, Refresh, PortChoice };
+    // The figures of a fresh start: the base memory free, nothing used, no Asian font.
+    void ShowStartMemoryFigures();
+    // True when nothing can be read back through the font port: a parallel port, a print file or a held port.
+    bool FontPortOffline();
+    // The total memory the options give, in KB.
+    int32_t MemoryTotalKB() const;
+    void ShowMemoryEstimate();
+    void ShowMemoryReadBack(const PrinterReplies::Memory& memory, ReadBackBy by);
+    // Sets the check boxes from a read-back total (a total the options cannot give changes neither); true for each
+    // box that is checked by it.
+    std::pair<bool, bool> SetCheckboxesFromTotal(int32_t totalKB);
+    // Yellow marks the figures as an estimate; the button face as read back.
+    void MarkFiguresAsEstimate(bool estimate);
+    // The listing of what the printer holds, one line per kind, each ended by a line end.
+    static QString MemoryListing(const PrinterReplies::Memory& memory, bool withAsianName);
+    // -----------------------------------------------------------------------------------------------------------
 
     // Names a control as the window's code and the language texts find it: design name, position in its control
     // array (-1 for none) and the text id of its caption (0 for none). A model's window names the controls it

@@ -26,9 +26,14 @@ void FrmFntDown::Form_Load()
     // the error handler below, the composer's first choices, the font downloader and the code-page filter.
 
     try {
+        // The target printer: 203 dpi until a printer tells its own resolution.
+        Ctl::setListIndex(cmbTgPrinter, 0);
         ShowPortErrors = false;
+        // The figures of a fresh start come before the port lists: choosing their first port may read the
+        // printer's own figures, which must stay.
+        ShowStartMemoryFigures();
         FillAllPortLists();
-        // Still to come here: the first memory figures and the output range.
+        // Still to come here: the output range.
         SelectCommandLinePort();
         SetupTabFirstVisit = true;
     } catch (const ComError& e) {

@@ -64,8 +64,13 @@ termios SimulatedPrinter::lineSettings() const
 
 void SimulatedPrinter::setReply(const QByteArray& query, const QByteArray& reply)
 {
+    setReplies(query, {reply});
+}
+
+void SimulatedPrinter::setReplies(const QByteArray& query, const QList<QByteArray>& replies)
+{
     std::lock_guard lock(mutex_);
-    replies_.insert(query, reply);
+    replies_.insert(query, replies);
 }
 
 void SimulatedPrinter::clearReplies()
@@ -210,7 +215,9 @@ void SimulatedPrinter::answer(const QByteArray& line)
 {
     if (silent_)
         return;
-    const auto reply = replies_.constFind(line);
-    if (reply != replies_.constEnd())
-        sendLocked(reply->constData(), reply->size());
+    const auto replies = replies_.find(line);
+    if (replies == replies_.end() || replies->isEmpty())
+        return;
+    const QByteArray reply = replies->size() > 1 ? replies->takeFirst() : replies->first();
+    sendLocked(reply.constData(), reply.size());
 }

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QList>
 #include <QString>
 
 #include <chrono>
@@ -27,6 +28,8 @@ public:
 
     // The reply to a query line given without its CR LF ("UV", "UM", "UDC", ...).
     void setReply(const QByteArray& query, const QByteArray& reply);
+    // Replies to the same query line in turn; the last one answers every further time.
+    void setReplies(const QByteArray& query, const QList<QByteArray>& replies);
     void clearReplies();
     // A silent printer records what comes but answers nothing.
     void setSilent(bool silent);
@@ -61,7 +64,7 @@ private:
     std::condition_variable hungUp_;
     QByteArray received_;
     QByteArray line_;
-    QHash<QByteArray, QByteArray> replies_;
+    QHash<QByteArray, QList<QByteArray>> replies_;
     bool silent_ = false;
     qsizetype stallAfter_ = -1;
     bool hangUpRequested_ = false;

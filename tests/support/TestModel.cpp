@@ -13,6 +13,10 @@ const ModelParams& TestModelParams()
         p.vidPidDefaults = {QStringLiteral("VID_0B7A+PID_0011")};
         p.languageRegistryKey = QStringLiteral("NudoTest");
         p.portBlockPauseMs = 10;
+        p.memoryBaseKB = 250;
+        p.memoryExtraKB = 2000;
+        p.memoryCartridgeKB = 1000;
+        p.printJobName = QStringLiteral("Test (203 dpi)");
         return p;
     }();
     return params;

@@ -11,6 +11,7 @@
 #include "platform/registry/Registry.h"
 #include "platform/system/SystemLocale.h"
 #include "support/ErrorCapture.h"
+#include "support/FakeClock.h"
 #include "support/FakeMessageBox.h"
 #include "support/FakeProcessStarter.h"
 #include "support/RegisteredLibrary.h"
@@ -44,7 +45,7 @@ public:
 };
 
 // A program folder of its own, a private registry with the shared library registered, the values of a test model, an English
-// user, and message boxes and program starts recorded.
+// user, message boxes and program starts recorded, and a clock that moves on at every look.
 class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -105,4 +106,6 @@ protected:
     QTemporaryDir folder;
     FakeMessageBox boxes;
     FakeProcessStarter starter;
+    // Read time-outs of queries that no printer answers pass after a few looks, not in real time.
+    FakeClock clock{std::chrono::milliseconds(100)};
 };
