@@ -2,30 +2,17 @@
 #include "Trelmo/CStringBuilder.h"
 #include "Trelmo/Doc.h"
 
-#include "platform/com/ClassFactory.h"
-#include "platform/com/ComServer.h"
-
-#include <array>
+#include "platform/com/ComClassTable.h"
 
 namespace {
 
-struct CreatableClass {
-    ComServer::ClassInfo info;
-    IClassFactory* (*makeFactory)();
-};
-
-template <class T> IClassFactory* factoryOf()
+const ComClassTable& creatableClasses()
 {
-    return new ClassFactory<T>();
-}
-
-const std::array<CreatableClass, 2>& creatableClasses()
-{
-    static const std::array<CreatableClass, 2> classes = {{
-        {{Doc::classId(), QStringLiteral("Trelmo.Doc"), QStringLiteral("Trelmo.Doc")}, &factoryOf<Doc>},
+    static const ComClassTable classes = {
+        {{Doc::classId(), QStringLiteral("Trelmo.Doc"), QStringLiteral("Trelmo.Doc")}, &ComClassTable::factoryOf<Doc>},
         {{CStringBuilder::classId(), QStringLiteral("Trelmo.CStringBuilder"), QStringLiteral("Trelmo.CStringBuilder")},
-         &factoryOf<CStringBuilder>},
-    }};
+         &ComClassTable::factoryOf<CStringBuilder>},
+    };
     return classes;
 }
 
@@ -43,20 +30,7 @@ extern "C" {
 
 __attribute__((visibility("default"))) int32_t DllGetClassObject(const QUuid* clsid, const QUuid* iid, void** out)
 {
-    if (!out || !clsid)
-        return ComResult::Pointer;
-    *out = nullptr;
-    if (iid && !iid->isNull() && *iid != IClassFactory::interfaceId())
-        return ComResult::NoInterface;
-    for (const CreatableClass& c : creatableClasses()) {
-        if (c.info.classId == *clsid) {
-            IClassFactory* factory = c.makeFactory();
-            factory->AddRef();
-            *out = factory;
-            return ComResult::Ok;
-        }
-    }
-    return ComResult::ClassNotAvailable;
+    return creatableClasses().getClassObject(clsid, iid, out);
 }
 
 __attribute__((visibility("default"))) int32_t DllCanUnloadNow()
@@ -68,18 +42,14 @@ __attribute__((visibility("default"))) int32_t DllCanUnloadNow()
 __attribute__((visibility("default"))) int32_t DllRegisterServer()
 {
     const QString path = thisLibrary();
-    if (path.isEmpty())
-        return ComResult::SelfRegClass;
-    for (const CreatableClass& c : creatableClasses())
-        if (const int32_t rc = ComServer::registerClass(c.info, path); rc != ComResult::Ok)
-            return rc;
+    if (const int32_t rc = creatableClasses().registerAll(path); rc != ComResult::Ok)
+        return rc;
     return ComServer::registerTypeLibrary(kTypeLibraryId, QStringLiteral("1.0"), 0x409, QStringLiteral("Trelmo"), path);
 }
 
 __attribute__((visibility("default"))) int32_t DllUnregisterServer()
 {
-    for (const CreatableClass& c : creatableClasses())
-        ComServer::unregisterClass(c.info);
+    creatableClasses().unregisterAll();
     return ComServer::unregisterTypeLibrary(kTypeLibraryId);
 }
 

@@ -2,37 +2,19 @@
 #include "components/UsbPrint/UsbChannel.h"
 #include "components/UsbPrint/UsbCommand.h"
 
-#include "platform/com/ClassFactory.h"
-#include "platform/com/ComServer.h"
-
-#include <array>
+#include "platform/com/ComClassTable.h"
 
 namespace {
 
-struct CreatableClass {
-    ComServer::ClassInfo info;
-    IClassFactory* (*makeFactory)();
-};
-
-template <class T> IClassFactory* factoryOf()
+const ComClassTable& creatableClasses()
 {
-    return new ClassFactory<T>();
-}
-
-const std::array<CreatableClass, 2>& creatableClasses()
-{
-    static const std::array<CreatableClass, 2> classes = {{
+    static const ComClassTable classes = {
         {{IUsbChannel::classId(), QStringLiteral("UsbPrint.UsbChannel"), QStringLiteral("UsbPrint.UsbChannel")},
-         &factoryOf<UsbChannel>},
+         &ComClassTable::factoryOf<UsbChannel>},
         {{IUsbCommand::classId(), QStringLiteral("UsbPrint.UsbCommand"), QStringLiteral("UsbPrint.UsbCommand")},
-         &factoryOf<UsbCommand>},
-    }};
+         &ComClassTable::factoryOf<UsbCommand>},
+    };
     return classes;
-}
-
-QString thisLibrary()
-{
-    return ComServer::modulePath(reinterpret_cast<const void*>(&creatableClasses));
 }
 
 } // namespace
@@ -41,20 +23,7 @@ extern "C" {
 
 __attribute__((visibility("default"))) int32_t DllGetClassObject(const QUuid* clsid, const QUuid* iid, void** out)
 {
-    if (!out || !clsid)
-        return ComResult::Pointer;
-    *out = nullptr;
-    if (iid && !iid->isNull() && *iid != IClassFactory::interfaceId())
-        return ComResult::NoInterface;
-    for (const CreatableClass& c : creatableClasses()) {
-        if (c.info.classId == *clsid) {
-            IClassFactory* factory = c.makeFactory();
-            factory->AddRef();
-            *out = factory;
-            return ComResult::Ok;
-        }
-    }
-    return ComResult::ClassNotAvailable;
+    return creatableClasses().getClassObject(clsid, iid, out);
 }
 
 __attribute__((visibility("default"))) int32_t DllCanUnloadNow()
@@ -65,19 +34,13 @@ __attribute__((visibility("default"))) int32_t DllCanUnloadNow()
 
 __attribute__((visibility("default"))) int32_t DllRegisterServer()
 {
-    const QString path = thisLibrary();
-    if (path.isEmpty())
-        return ComResult::SelfRegClass;
-    for (const CreatableClass& c : creatableClasses())
-        if (const int32_t rc = ComServer::registerClass(c.info, path); rc != ComResult::Ok)
-            return rc;
-    return ComResult::Ok;
+    return creatableClasses().registerAll(
+        ComServer::modulePath(reinterpret_cast<const void*>(&creatableClasses)));
 }
 
 __attribute__((visibility("default"))) int32_t DllUnregisterServer()
 {
-    for (const CreatableClass& c : creatableClasses())
-        ComServer::unregisterClass(c.info);
+    creatableClasses().unregisterAll();
     return ComResult::Ok;
 }
 
