@@ -11,33 +11,20 @@
 #include "Trelmo/Timer.h"
 #include "Trelmo/TimerEvent.h"
 
-#include "platform/com/ClassFactory.h"
-#include "platform/com/ComServer.h"
-
-#include <array>
+#include "platform/com/ComClassTable.h"
 
 namespace {
 
-struct CreatableClass {
-    ComServer::ClassInfo info;
-    IClassFactory* (*makeFactory)();
-};
-
-template <class T> IClassFactory* factoryOf()
-{
-    return new ClassFactory<T>();
-}
-
 // A class created by callers as "Trelmo." and its name.
-template <class T> CreatableClass creatable(const char* name)
+template <class T> ComClassTable::Entry creatable(const char* name)
 {
     const QString programId = QStringLiteral("Trelmo.") + QLatin1String(name);
-    return {{T::classId(), programId, programId}, &factoryOf<T>};
+    return {{T::classId(), programId, programId}, &ComClassTable::factoryOf<T>};
 }
 
-const std::array<CreatableClass, 11>& creatableClasses()
+const ComClassTable& creatableClasses()
 {
-    static const std::array<CreatableClass, 11> classes = {{
+    static const ComClassTable classes = {
         creatable<Doc>("Doc"),
         creatable<CStringBuilder>("CStringBuilder"),
         creatable<Properties>("Properties"),
@@ -49,7 +36,7 @@ const std::array<CreatableClass, 11>& creatableClasses()
         creatable<IStatusCallBack>("IStatusCallBack"),
         creatable<FontFunctions>("FontFunctions"),
         creatable<HTMLHelp>("HTMLHelp"),
-    }};
+    };
     return classes;
 }
 
@@ -67,20 +54,7 @@ extern "C" {
 
 __attribute__((visibility("default"))) int32_t DllGetClassObject(const QUuid* clsid, const QUuid* iid, void** out)
 {
-    if (!out || !clsid)
-        return ComResult::Pointer;
-    *out = nullptr;
-    if (iid && !iid->isNull() && *iid != IClassFactory::interfaceId())
-        return ComResult::NoInterface;
-    for (const CreatableClass& c : creatableClasses()) {
-        if (c.info.classId == *clsid) {
-            IClassFactory* factory = c.makeFactory();
-            factory->AddRef();
-            *out = factory;
-            return ComResult::Ok;
-        }
-    }
-    return ComResult::ClassNotAvailable;
+    return creatableClasses().getClassObject(clsid, iid, out);
 }
 
 __attribute__((visibility("default"))) int32_t DllCanUnloadNow()
@@ -92,18 +66,14 @@ __attribute__((visibility("default"))) int32_t DllCanUnloadNow()
 __attribute__((visibility("default"))) int32_t DllRegisterServer()
 {
     const QString path = thisLibrary();
-    if (path.isEmpty())
-        return ComResult::SelfRegClass;
-    for (const CreatableClass& c : creatableClasses())
-        if (const int32_t rc = ComServer::registerClass(c.info, path); rc != ComResult::Ok)
-            return rc;
+    if (const int32_t rc = creatableClasses().registerAll(path); rc != ComResult::Ok)
+        return rc;
     return ComServer::registerTypeLibrary(kTypeLibraryId, QStringLiteral("1.0"), 0x409, QStringLiteral("Trelmo"), path);
 }
 
 __attribute__((visibility("default"))) int32_t DllUnregisterServer()
 {
-    for (const CreatableClass& c : creatableClasses())
-        ComServer::unregisterClass(c.info);
+    creatableClasses().unregisterAll();
     return ComServer::unregisterTypeLibrary(kTypeLibraryId);
 }
 

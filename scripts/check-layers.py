@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Checks that the code's areas depend one way.
 
-An area is a folder with its own library: platform/<area>, modeltool/<area>, Trelmo, and the program folders
-(RM3, R2, RX7, RS5, launcher, resources). Each library area declares what it may use in its CMakeLists.txt with
+An area is a folder with its own library: platform/<area>, modeltool/<area>, components/<library>, Trelmo, and
+the program folders (RM3, R2, RX7, RS5, launcher, resources). A component library (components/<library>) is
+loaded by class identifier and linked by nothing, so no other area may include its headers. Each library area declares what it may use in its CMakeLists.txt with
 nudo_area(<name> <kind> <dependencies>...). The check fails when
 - an area includes a header of an area it does not depend on, directly or through its dependencies;
 - the areas' includes form a cycle;
@@ -23,7 +24,7 @@ AREA_CALL = re.compile(r"^\s*nudo_area\(\s*([A-Za-z0-9_]+)\s+(STATIC|SHARED)((?:
 
 def area_of(rel: pathlib.PurePosixPath):
     parts = rel.parts
-    if len(parts) >= 3 and parts[0] in ("platform", "modeltool"):
+    if len(parts) >= 3 and parts[0] in ("platform", "modeltool", "components"):
         return f"{parts[0]}/{parts[1]}"
     if len(parts) >= 2 and (parts[0] == "Trelmo" or parts[0] in PROGRAM_FOLDERS):
         return parts[0]
@@ -44,6 +45,11 @@ def declared_dependencies():
     # Trelmo's own CMakeLists names its platform areas with target_link_libraries.
     trelmo = (ROOT / "Trelmo" / "CMakeLists.txt").read_text()
     deps["Trelmo"] = {target_to_area[t] for t in re.findall(r"\b(platform_[a-z]+)\b", trelmo) if t in target_to_area}
+    # So do the component libraries.
+    for cmake in sorted((ROOT / "components").glob("*/CMakeLists.txt")):
+        area = f"components/{cmake.parent.name}"
+        deps[area] = {target_to_area[t] for t in re.findall(r"\b(platform_[a-z]+)\b", cmake.read_text())
+                      if t in target_to_area}
     return deps
 
 
@@ -109,7 +115,9 @@ def main():
         graph.setdefault(src, set()).add(dst)
         if dst == "modeltool/window" and src not in MODEL_FOLDERS:
             problems.append(f"{src} includes the main window: {where[0]}")
-        if src in deps and dst not in closure(deps, src):
+        if dst.startswith("components/"):
+            problems.append(f"{src} includes a component library, which is created by class identifier: {where[0]}")
+        elif src in deps and dst not in closure(deps, src):
             problems.append(f"{src} uses {dst}, which its library does not link: {where[0]}")
     cycle = find_cycle(graph)
     if cycle:

@@ -6,6 +6,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config python3 clang libclang-rt-14-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libfreetype-dev libfontconfig-dev libzip-dev zipcmp zipmerge ziptool libcups2-dev
+  cups-daemon cups-client  # the tests start a print server of their own
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-dejavu-extra xdg-utils
   libchm-dev fp-utils

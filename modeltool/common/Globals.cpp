@@ -20,6 +20,8 @@ QString CurrentPort;
 PortFlags SpooledLpt;
 PortFlags SpooledCom;
 int16_t OldFirmware = 0;
+int32_t PortKind = 0;
+bool BoardImageMissing = false;
 
 void Reset()
 {
@@ -37,6 +39,8 @@ void Reset()
     SpooledLpt.clear();
     SpooledCom.clear();
     OldFirmware = 0;
+    PortKind = 0;
+    BoardImageMissing = false;
 }
 
 bool NamesPort(QStringView text, QStringView prefix, int n)

@@ -35,6 +35,12 @@ extern PortFlags SpooledLpt;
 extern PortFlags SpooledCom;
 // Not 0 while the printer's firmware is of an older generation than the firmware tab supports.
 extern int16_t OldFirmware;
+// The kind of port the last OpenPort of any port object opened, in the tools whose port class knows printers on
+// USB (and in the firmware downloader that reads it): 0 serial, 1 parallel, 2 print file, 3 printer on USB.
+extern int32_t PortKind;
+// Set when the last firmware package had no board image; until the next firmware download starts, every block
+// written to a serial or parallel port pauses 200 ms more.
+extern bool BoardImageMissing;
 
 // Every value above back to its initial one.
 void Reset();

@@ -88,6 +88,7 @@ int32_t TPortIO::OpenPort(bool OpenForAppend, int32_t lReadBlockTimeout)
     PortDevice::Options options;
     options.append = OpenForAppend && PortKind_ == 2;
     options.readTimeout = std::chrono::milliseconds(qMax(0, lReadBlockTimeout));
+    adjustDeviceOptions(options);
     const PortDevice::OpenResult opened = device_.open(kind, path, options);
     if (opened == PortDevice::OpenResult::Failed)
         return -1;
@@ -102,10 +103,16 @@ int32_t TPortIO::OpenPort(bool OpenForAppend, int32_t lReadBlockTimeout)
             Globals::NoticeHeldFirmwarePort = 0;
         }
         Globals::SetHeldPort(PortName_);
-        Globals::CurrentPort = PortName_;
+        Globals::CurrentPort = heldPortText();
     }
     return 0;
 }
+
+void TPortIO::adjustDeviceOptions(PortDevice::Options&) const {}
+
+QString TPortIO::heldPortText() const { return PortName_; }
+
+int32_t TPortIO::blockPauseMs() const { return ModelParams::current().portBlockPauseMs; }
 
 void TPortIO::showHeldNotice(int32_t secondText, int32_t thirdText) const
 {
@@ -156,7 +163,7 @@ int32_t TPortIO::WritePort(const QByteArray& Packet, int32_t PacketLen)
         return endTransfer(-2);
 
     const int32_t rest = PacketLen % BlockSize;
-    const int32_t pause = ModelParams::current().portBlockPauseMs;
+    const int32_t pause = blockPauseMs();
     for (int32_t offset = 0; offset + BlockSize <= PacketLen - rest; offset += BlockSize) {
         const auto r = device_.write(std::span<const char>(Packet.constData() + offset, BlockSize));
         if (r.status != PortDevice::IoStatus::Complete) {

@@ -38,7 +38,7 @@ public:
     void setPortName(const QString& name) { PortName_ = name; }
 
     virtual int32_t OpenPort(bool OpenForAppend = false, int32_t lReadBlockTimeout = 0);
-    void ClosePort();
+    virtual void ClosePort();
     // Reads PacketLen bytes into Packet from position 0 (serial ports only). A reply shorter than the last
     // partial block is a success; the caller judges it by its content.
     int32_t ReadPort(QByteArray& Packet, int32_t PacketLen);
@@ -51,6 +51,12 @@ public:
     int32_t PortKind() const { return PortKind_; }
 
 protected:
+    // What a derived port class may change in the shared steps: the line's settings, the text a held port leaves
+    // in Globals::CurrentPort, and the pause after each full block written.
+    virtual void adjustDeviceOptions(PortDevice::Options& options) const;
+    virtual QString heldPortText() const;
+    virtual int32_t blockPauseMs() const;
+
     [[noreturn]] static void RaiseFail();
     void showHeldNotice(int32_t secondText, int32_t thirdText) const;
     // Marks a transfer as running; false when there is no open port to move bytes on.

@@ -69,14 +69,14 @@ PortDevice::OpenResult PortDevice::open(Kind kind, const QString& path, const Op
     if (native.isEmpty() || native.contains('\0'))
         return fail(ENOENT);
     switch (kind) {
-    case Kind::Serial: return openSerial(native);
+    case Kind::Serial: return openSerial(native, options);
     case Kind::Parallel: return openParallel(native);
     case Kind::File: return openFile(native, options.append);
     }
     return fail(EINVAL);
 }
 
-PortDevice::OpenResult PortDevice::openSerial(const QByteArray& path)
+PortDevice::OpenResult PortDevice::openSerial(const QByteArray& path, const Options& options)
 {
     fd_ = ::open(path.constData(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd_ < 0)
@@ -93,7 +93,7 @@ PortDevice::OpenResult PortDevice::openSerial(const QByteArray& path)
         lastError_ = errno;
         held = true;
     }
-    if (!held && !configureLine())
+    if (!held && !configureLine(options))
         held = true;
     held_ = held;
     return held ? OpenResult::Held : OpenResult::Opened;
@@ -150,7 +150,7 @@ bool PortDevice::lockExclusively(bool& held)
     return true;
 }
 
-bool PortDevice::configureLine()
+bool PortDevice::configureLine(const Options& options)
 {
     termios line{};
     if (::tcgetattr(fd_, &line) != 0) {
@@ -164,6 +164,8 @@ bool PortDevice::configureLine()
     line.c_cflag |= CS8 | CLOCAL | CREAD;
     line.c_cc[VMIN] = 1;
     line.c_cc[VTIME] = 0;
+    if (options.xoffChar)
+        line.c_cc[VSTOP] = static_cast<cc_t>(*options.xoffChar);
     ::cfsetispeed(&line, B9600);
     ::cfsetospeed(&line, B9600);
     if (::tcsetattr(fd_, TCSANOW, &line) != 0) {

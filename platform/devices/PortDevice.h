@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <chrono>
+#include <optional>
 #include <span>
 
 // One open printer link at the operating-system level: a serial line, a parallel port or a print file, opened by
@@ -41,6 +42,9 @@ public:
         bool append = false;                                          // File: append to an existing file
         std::chrono::milliseconds readTimeout{0};                     // per read() call; 0: the interval time-out only
         std::chrono::milliseconds writeTimeout = DefaultWriteTimeout; // per write() call
+        // Serial: the character that stops the line's output (and that it sends to stop the printer's) when the
+        // printer's flow control uses another than XOFF; unset keeps the line's own.
+        std::optional<unsigned char> xoffChar;
     };
 
     PortDevice() = default;
@@ -70,11 +74,11 @@ public:
 private:
     enum class Wait { Ready, TimedOut, HungUp };
 
-    OpenResult openSerial(const QByteArray& path);
+    OpenResult openSerial(const QByteArray& path, const Options& options);
     OpenResult openParallel(const QByteArray& path);
     OpenResult openFile(const QByteArray& path, bool append);
     bool lockExclusively(bool& held);
-    bool configureLine();
+    bool configureLine(const Options& options);
     OpenResult fail(int error);
     Wait waitFor(short events, std::chrono::steady_clock::time_point deadline, bool deviceRefusedWhenReady);
 

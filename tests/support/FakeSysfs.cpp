@@ -53,3 +53,21 @@ void FakeSysfs::addUsbSerial(const QString& tty, const QString& vid, const QStri
 }
 
 void FakeSysfs::remove(const QString& tty) { QDir(sysfs() + QStringLiteral("/class/tty/") + tty).removeRecursively(); }
+
+void FakeSysfs::addUsbPrinter(int n, const QString& make, const QString& model, const QString& serial,
+                              const QString& busPath)
+{
+    const QString usb = sysfs() + QStringLiteral("/devices/pci0000:00/usb2/") + busPath;
+    writeFile(usb + QStringLiteral("/idVendor"), "2c5d");
+    writeFile(usb + QStringLiteral("/idProduct"), "0001");
+    if (!serial.isEmpty())
+        writeFile(usb + QStringLiteral("/serial"), serial.toLatin1());
+    const QString interfaceDir = usb + QStringLiteral("/") + busPath + QStringLiteral(":1.0");
+    QByteArray id = "MFG:" + make.toLatin1() + ";MDL:" + model.toLatin1() + ";CMD:EPL2;";
+    if (!serial.isEmpty())
+        id += "SN:" + serial.toLatin1() + ";";
+    writeFile(interfaceDir + QStringLiteral("/ieee1284_id"), id);
+    const QString classDir = sysfs() + QStringLiteral("/class/usbmisc/lp%1").arg(n);
+    QDir().mkpath(classDir);
+    QFile::link(interfaceDir, classDir + QStringLiteral("/device"));
+}

@@ -18,6 +18,10 @@ public:
     void addUsbSerial(const QString& tty, const QString& vid, const QString& pid, const QString& serial,
                       const QString& busPath = QStringLiteral("1-1"));
     void remove(const QString& tty);
+    // A USB printer lp<n> (/dev/usb/lp<n>) whose device id names maker, model and serial; an empty serial leaves
+    // it out of the device id and the USB descriptors.
+    void addUsbPrinter(int n, const QString& make, const QString& model, const QString& serial,
+                       const QString& busPath = QStringLiteral("2-1"));
 
     QString sysfs() const { return dir_.path() + QStringLiteral("/sys"); }
     QString dev() const { return dir_.path() + QStringLiteral("/dev"); }
