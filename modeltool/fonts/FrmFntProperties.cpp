@@ -7,9 +7,12 @@
 #include "modeltool/fonts/FontObjects.h"
 
 #include <QEvent>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -84,11 +87,12 @@ void FrmFntProperties::Form_Load(QTreeWidget* viewFonts, int row)
     // Just under the row, a little in from the list's left edge.
     const QRect place = viewFonts->visualItemRect(item);
     move(viewFonts->viewport()->mapToGlobal(QPoint(place.left(), place.bottom() + 1)) + QPoint(6, 0));
-    QString text;
-    for (const QString& line :
-         Lines(*font, item->text(RotationColumn), item->text(MemoryColumn), item->text(RangeColumn)))
-        text += line + QLatin1Char('\n');
-    Text1->setPlainText(text);
+    // One paragraph per line; the box shows no empty line after the last.
+    Text1->setPlainText(
+        Lines(*font, item->text(RotationColumn), item->text(MemoryColumn), item->text(RangeColumn)).join(u'\n'));
+    // The designed size, taller when the desktop's font needs more room for the lines.
+    const int needed = int(std::ceil(Text1->document()->size().height())) + 2 * Text1->frameWidth();
+    setFixedSize(PopupWidth, std::max(PopupHeight, needed));
 }
 
 QStringList FrmFntProperties::Lines(const CChrCollection& font, const QString& rotation, const QString& memory,

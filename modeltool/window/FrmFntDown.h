@@ -23,6 +23,7 @@ class QPainter;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
+class QResizeEvent;
 class QShowEvent;
 class QTabWidget;
 class QTextEdit;
@@ -205,8 +206,9 @@ protected:
     QString SizeText;
     // The chosen code page is "ASCII 32-127" (96 codes): the full range is not offered then.
     bool AsciiOnlyCodePage = false;
-    // Where the preview draws its sample: the inner rectangle of the preview box.
+    // Where the preview draws its sample: the inner rectangle of the preview box, which the window's size decides.
     QRect PreviewRect;
+    void resizeEvent(QResizeEvent* event) override;
     // The renderer and sender of soft fonts, made at start-up; the code-page filter tests faces with it.
     std::unique_ptr<TFontDownloader> FontDownloader;
     // Refills the range and unit lists in the current language, keeping their positions.

@@ -17,6 +17,8 @@ void FrmFntDown::TxtText_Change()
 
 void FrmFntDown::RefreshPreview()
 {
+    // The box grows with the window: the sample is centred in the box as it is now.
+    PreviewRect = QRect(QPoint(0, 0), picfont->contentsRect().size());
     if (PreviewRect.isEmpty())
         return;
     QPixmap surface(PreviewRect.size());
@@ -42,4 +44,11 @@ void FrmFntDown::DrawData(QPainter* hDC)
     // One line, centred both ways and cut at the edges of the rectangle.
     hDC->drawText(PreviewRect, Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine, sample);
     hDC->restore();
+}
+
+void FrmFntDown::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (isLoaded())
+        RefreshPreview();
 }

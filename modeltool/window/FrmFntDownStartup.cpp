@@ -39,7 +39,6 @@ void FrmFntDown::Form_Load()
     } catch (const ComError&) {
     }
     // Still to come here: the second-instance check.
-    PreviewRect = QRect(QPoint(0, 0), picfont->contentsRect().size());
     for (const auto& step : {std::function<void()>([this] { MyCommon::CurFont().FillListWithFonts(LstFnt); }),
                              std::function<void()>([] { MyCommon::CurFont().setScrDPIFromScreen(); }),
                              std::function<void()>([this] { FillWidthList(); })}) {
