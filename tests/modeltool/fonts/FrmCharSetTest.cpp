@@ -1,8 +1,8 @@
+#include "modeltool/fonts/FrmCharSet.h"
 #include "modeltool/common/MyCommon.h"
 #include "modeltool/fonts/CChrCollection.h"
 #include "modeltool/fonts/CodePages.h"
 #include "modeltool/fonts/FontObjects.h"
-#include "modeltool/fonts/FrmCharSet.h"
 #include "modeltool/forms/Ctl.h"
 #include "support/TestApplication.h"
 
@@ -149,7 +149,9 @@ TEST_F(FrmCharSetTest, RangeButtonsAddWhatIsMissingAndClearTakesEverything)
         QPushButton* button;
         int count;
         int marked;
-    } steps[] = {{form->BtUpCase, 37, 'Z'}, {form->BtLwCase, 63, 'a'}, {form->BtStandard, 97, '~'},
+    } steps[] = {{form->BtUpCase, 37, 'Z'},
+                 {form->BtLwCase, 63, 'a'},
+                 {form->BtStandard, 97, '~'},
                  {form->BtExtended, 224, 255}};
     for (const auto& s : steps) {
         QTest::mouseClick(s.button, Qt::LeftButton);

@@ -1,9 +1,9 @@
+#include "modeltool/fonts/FrmFntProperties.h"
 #include "modeltool/common/CInfo.h"
 #include "modeltool/common/MyCommon.h"
 #include "modeltool/fonts/CChrCollection.h"
 #include "modeltool/fonts/CFntCollection.h"
 #include "modeltool/fonts/FontObjects.h"
-#include "modeltool/fonts/FrmFntProperties.h"
 #include "support/RegisteredLibrary.h"
 #include "support/TestApplication.h"
 #include "support/TestLanguageFile.h"
@@ -24,8 +24,8 @@ protected:
         testenv::LanguageTexts texts;
         for (int id = 3001; id <= 3016; ++id)
             texts[id] = QStringLiteral("T%1").arg(id);
-        const QString file = testenv::writeLanguageFile(dir.filePath(QStringLiteral("texts.txt")),
-                                                        {{QStringLiteral("English"), texts}});
+        const QString file =
+            testenv::writeLanguageFile(dir.filePath(QStringLiteral("texts.txt")), {{QStringLiteral("English"), texts}});
         ASSERT_TRUE(MyCommon::AppInfo().MakeDoc(file));
         MyCommon::AppInfo().ChangeLanguage(QStringLiteral("English"));
     }
@@ -54,12 +54,12 @@ protected:
 
 TEST_F(FrmFntPropertiesTest, TheLinesNameTheFontAndShowEachEffectOnALineOfItsOwn)
 {
-    const QStringList regular = FrmFntProperties::Lines(font(QStringLiteral("Sans"), 0, 0, 0),
-                                                        QStringLiteral("0°/180°"), QStringLiteral("12K"),
-                                                        QStringLiteral("Numeric"));
-    EXPECT_EQ(regular, QStringList({"T3005    Sans", "T3006    bSans", "T3008    40 T3007", "T3009    18 T3007",
-                                    "T3010    T3001", "T3013    0°/180°", "T3014    12K", "T3015    3",
-                                    "T3016    Numeric"}));
+    const QStringList regular =
+        FrmFntProperties::Lines(font(QStringLiteral("Sans"), 0, 0, 0), QStringLiteral("0°/180°"), QStringLiteral("12K"),
+                                QStringLiteral("Numeric"));
+    EXPECT_EQ(regular,
+              QStringList({"T3005    Sans", "T3006    bSans", "T3008    40 T3007", "T3009    18 T3007",
+                           "T3010    T3001", "T3013    0°/180°", "T3014    12K", "T3015    3", "T3016    Numeric"}));
 
     const QStringList underlined =
         FrmFntProperties::Lines(font(QStringLiteral("Sans"), 2, 1, 0), QString(), QString(), QString());

@@ -202,7 +202,7 @@ TEST_F(ComposerTest, TypedSizesAreCutToTheListAndToTheirLongestText)
         int dots;
     };
     const Case cases[] = {
-        {Millimetre, "40", "32.0", 256}, {Dot, "300", "255", 255},        {Inch, "0.125", "0.12", 24},
+        {Millimetre, "40", "32.0", 256}, {Dot, "300", "255", 255},         {Inch, "0.125", "0.12", 24},
         {Point, "12,5", "12", 34},       {Millimetre, "7.25", "7.25", 58}, {Point, "100", "90", 254},
     };
     for (const Case& c : cases) {
@@ -224,8 +224,8 @@ TEST_F(ComposerTest, AUnitChangeShowsTheHeightInTheNewUnit)
         Ctl::setText(window->LstSize, QStringLiteral("10.0"));
         // 10 mm are 28.3 points: the text keeps three characters, a comma and what follows it go.
         Ctl::setListIndex(window->cmbUnit, Point);
-        EXPECT_EQ(window->LstSize->currentText(), separator == QLatin1Char('.') ? QStringLiteral("28.")
-                                                                                 : QStringLiteral("28"));
+        EXPECT_EQ(window->LstSize->currentText(),
+                  separator == QLatin1Char('.') ? QStringLiteral("28.") : QStringLiteral("28"));
         EXPECT_EQ(MyCommon::CurFontDef().FontHeight(), 79);
     }
 }
@@ -487,8 +487,7 @@ TEST_F(ComposerTest, ALanguageChangeRefillsTheComposerListsKeepingTheirPositions
     Ctl::setListIndex(window->LstWidth, 3);
 
     Ctl::setText(window->cmbLanguage, QStringLiteral("German"));
-    EXPECT_EQ(entries(window->cmbUnit),
-              QStringList({"G1130", "G1131", "G1132", "G1133", "G1134"}));
+    EXPECT_EQ(entries(window->cmbUnit), QStringList({"G1130", "G1131", "G1132", "G1133", "G1134"}));
     EXPECT_EQ(window->cmbUnit->currentIndex(), Point);
     EXPECT_EQ(window->cmbRange->itemText(5), QStringLiteral("G1145"));
     EXPECT_EQ(window->cmbRange->currentIndex(), 4);
