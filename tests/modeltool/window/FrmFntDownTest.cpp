@@ -270,8 +270,9 @@ TEST_F(FrmFntDownTest, EveryDesignedControlHasItsKindPlaceTagCaptionAndState)
             EXPECT_TRUE(form.SSTab1->widget(d.page)->isAncestorOf(w));
         }
         EXPECT_EQ(Ctl::tag(w), d.textId ? QString::number(d.textId) : QString());
-        if (d.caption)
+        if (d.caption) {
             EXPECT_EQ(Ctl::caption(w), QString::fromUtf8(d.caption));
+        }
         EXPECT_EQ(w->isEnabled(), d.enabled);
         EXPECT_EQ(!w->isHidden(), d.visible);
     }
