@@ -16,14 +16,33 @@
 
 namespace {
 
-// The program's own string table: the built-in language list and nothing of the user interface.
+// The program's own string table: the built-in language list and nothing of the user interface. Ids 2000 to 2104
+// hold locale ids by language, then country; the list's languages are 2031, 2083 and 2089 (base \ 500 + 1994).
 const std::map<int32_t, QString>& stringTable()
 {
-    static const std::map<int32_t, QString> table = {
-        {2000, QStringLiteral("0x0401")}, {2031, QStringLiteral("0x0809")}, {2083, QStringLiteral("0x0419")},
-        {2089, QStringLiteral("0x041d")}, {2104, QStringLiteral("0x0438")}, {2500, QStringLiteral("3")},
-        {2501, QStringLiteral("18500")},  {2502, QStringLiteral("44500")},  {2503, QStringLiteral("47500")},
-    };
+    static const std::map<int32_t, QString> table = [] {
+        static constexpr uint16_t Locales[] = {
+            0x0401, 0x0801, 0x0c01, 0x1001, 0x1401, 0x1801, 0x1c01, 0x2001, 0x2401, 0x2801, 0x2c01, 0x3001,
+            0x3401, 0x3801, 0x3c01, 0x4001, 0x0402, 0x0403, 0x0404, 0x0804, 0x0c04, 0x1004, 0x0405, 0x0406,
+            0x0407, 0x0807, 0x0c07, 0x1007, 0x1407, 0x0408, 0x0409, 0x0809, 0x0c09, 0x1009, 0x1409, 0x1809,
+            0x1c09, 0x2009, 0x2409, 0x2809, 0x2c09, 0x040a, 0x080a, 0x0c0a, 0x100a, 0x140a, 0x180a, 0x1c0a,
+            0x200a, 0x240a, 0x280a, 0x2c0a, 0x300a, 0x340a, 0x380a, 0x3c0a, 0x400a, 0x440a, 0x480a, 0x4c0a,
+            0x500a, 0x040b, 0x040c, 0x080c, 0x0c0c, 0x100c, 0x140c, 0x040d, 0x040e, 0x040f, 0x0410, 0x0810,
+            0x0411, 0x0412, 0x0812, 0x0413, 0x0813, 0x0414, 0x0814, 0x0415, 0x0416, 0x0816, 0x0418, 0x0419,
+            0x041a, 0x081a, 0x0c1a, 0x041b, 0x041c, 0x041d, 0x081d, 0x041e, 0x041f, 0x0420, 0x0421, 0x0422,
+            0x0423, 0x0424, 0x0425, 0x0426, 0x0427, 0x0429, 0x042a, 0x042d, 0x0438,
+        };
+        static_assert(std::size(Locales) == 105);
+        std::map<int32_t, QString> entries = {
+            {2500, QStringLiteral("3")},
+            {2501, QStringLiteral("18500")},
+            {2502, QStringLiteral("44500")},
+            {2503, QStringLiteral("47500")},
+        };
+        for (size_t i = 0; i < std::size(Locales); ++i)
+            entries[int32_t(2000 + i)] = QStringLiteral("0x%1").arg(Locales[i], 4, 16, QLatin1Char('0'));
+        return entries;
+    }();
     return table;
 }
 

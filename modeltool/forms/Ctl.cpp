@@ -216,6 +216,22 @@ void Ctl::onMouseDown(QWidget* control, std::function<void(int button, int shift
     hooks->watchEvents();
 }
 
+void Ctl::onMouseMove(QWidget* control, std::function<void(int button, int shift, int x, int y)> handler)
+{
+    CtlHooks* hooks = CtlHooks::attach(control);
+    hooks->mouseMove = std::move(handler);
+    hooks->watchEvents();
+    // Moves without a button held are reported too.
+    control->setMouseTracking(true);
+}
+
+void Ctl::onMouseUp(QWidget* control, std::function<void(int button, int shift, int x, int y)> handler)
+{
+    CtlHooks* hooks = CtlHooks::attach(control);
+    hooks->mouseUp = std::move(handler);
+    hooks->watchEvents();
+}
+
 void Ctl::setListIndex(QComboBox* list, int index)
 {
     if (index < -1 || index >= list->count())

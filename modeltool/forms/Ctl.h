@@ -56,6 +56,10 @@ public:
     static void onValidate(QWidget* control, std::function<void(bool& cancel)> handler);
     // button: 1 left, 2 right, 4 middle; x and y in pixels of the control.
     static void onMouseDown(QWidget* control, std::function<void(int button, int shift, int x, int y)> handler);
+    // The pointer moving over the control: button is the sum of the buttons held (1 left, 2 right, 4 middle).
+    static void onMouseMove(QWidget* control, std::function<void(int button, int shift, int x, int y)> handler);
+    // A button released over the control, as onMouseDown.
+    static void onMouseUp(QWidget* control, std::function<void(int button, int shift, int x, int y)> handler);
 
     // Changes made by the program.
     static void setListIndex(QComboBox* list, int index); // -1 to count - 1, else error 380

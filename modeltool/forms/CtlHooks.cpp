@@ -27,6 +27,19 @@ int shiftState(Qt::KeyboardModifiers mods)
     return shift;
 }
 
+// Mouse buttons as the handlers number them: 1 left, 2 right, 4 middle, added up.
+int buttonCodes(Qt::MouseButtons buttons)
+{
+    int codes = 0;
+    if (buttons & Qt::LeftButton)
+        codes |= 1;
+    if (buttons & Qt::RightButton)
+        codes |= 2;
+    if (buttons & Qt::MiddleButton)
+        codes |= 4;
+    return codes;
+}
+
 // The Windows virtual-key code of a Qt key; 0 for keys without one here.
 int virtualKey(const QKeyEvent* e)
 {
@@ -226,19 +239,18 @@ bool CtlHooks::eventFilter(QObject* watched, QEvent* event)
         }
         return false;
     }
-    case QEvent::MouseButtonPress: {
-        if (!mouseDown)
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseMove: {
+        const auto handler = event->type() == QEvent::MouseButtonPress     ? mouseDown
+                             : event->type() == QEvent::MouseButtonRelease ? mouseUp
+                                                                           : mouseMove;
+        if (!handler)
             return false;
         auto* e = static_cast<QMouseEvent*>(event);
-        int button = 0;
-        if (e->button() == Qt::LeftButton)
-            button = 1;
-        else if (e->button() == Qt::RightButton)
-            button = 2;
-        else if (e->button() == Qt::MiddleButton)
-            button = 4;
+        // A press or release names its one button; a move the buttons held.
+        const int button = event->type() == QEvent::MouseMove ? buttonCodes(e->buttons()) : buttonCodes(e->button());
         const QPoint at = e->position().toPoint();
-        const auto handler = mouseDown;
         runGuarded([&] { handler(button, shiftState(e->modifiers()), at.x(), at.y()); });
         return !alive;
     }

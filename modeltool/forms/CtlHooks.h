@@ -36,6 +36,8 @@ public:
     std::function<void(int& keyCode, int shift)> keyUp;
     std::function<void(bool& cancel)> validate;
     std::function<void(int button, int shift, int x, int y)> mouseDown;
+    std::function<void(int button, int shift, int x, int y)> mouseMove;
+    std::function<void(int button, int shift, int x, int y)> mouseUp;
 
     // Which user-action signals are connected already, so registering again only replaces the handler.
     bool clickConnected = false;

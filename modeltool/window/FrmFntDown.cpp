@@ -1,6 +1,7 @@
 // The window itself: its controls by name, the registration of its handlers, loading and closing.
 #include "modeltool/window/FrmFntDown.h"
 
+#include "modeltool/fonts/TFontDownloader.h"
 #include "modeltool/forms/Ctl.h"
 #include "modeltool/link/TPortIO.h"
 

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 #include <array>
@@ -24,11 +25,13 @@ class QPainter;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
+class QResizeEvent;
 class QShowEvent;
 class QTabWidget;
 class QTextEdit;
 class QTimer;
 class QTreeWidget;
+class TFontDownloader;
 class TPortIO;
 
 // The model tool's main window: one tab control with the pages Font Selection, Font Download, Firmware Download,
@@ -75,8 +78,10 @@ public:
     // Sends one command line (CR LF is added) to a port, or to a print file chosen in the print-file dialog when
     // sPort is "FILE:"; failures are shown in message boxes.
     virtual SendResult SendCommand(QString sPort, QString sCommand);
-    virtual void LstSize_Change() {}
-    virtual void DrawData(QPainter* /*hDC*/) {}
+    // Applies the text of the size box.
+    virtual void LstSize_Change();
+    // Draws the sample text in the composed font, centred on one line of the preview rectangle.
+    virtual void DrawData(QPainter* hDC);
 
     // Outside the tab control.
     QTabWidget* SSTab1 = nullptr;
@@ -205,46 +210,74 @@ protected:
     QString CodePageMap;
     void LoadCodeTable(bool asciiOnly);
 
+    // Font composer
+    // The size text applied last; empty at start and after a change of target printer, so the next size change
+    // applies again.
+    QString SizeText;
+    // The chosen code page is "ASCII 32-127" (96 codes): the full range is not offered then.
+    bool AsciiOnlyCodePage = false;
+    // Where the preview draws its sample: the inner rectangle of the preview box, which the window's size decides.
+    QRect PreviewRect;
+    void resizeEvent(QResizeEvent* event) override;
+    // The renderer and sender of soft fonts, made at start-up; the code-page filter tests faces with it.
+    std::unique_ptr<TFontDownloader> FontDownloader;
+    // Refills the range and unit lists in the current language, keeping their positions.
+    void RefreshRangeUnitLists();
+    // Clears the preview box and draws the sample anew.
+    void RefreshPreview();
+    // The range choice by the range list's position.
+    void SetOutputRange();
+    // The definition being composed gets the characters of code-table indexes from..to, and only those.
+    void SelectRange(int32_t from, int32_t to);
+    // Appends the code pages of the code-page list.
+    void FillCodePageList();
+    // Keeps only the code pages the chosen face can render, then chooses "ASCII 32-127".
+    void FilterCodePages();
+    // The code-page and range lists and Add Font while the code pages are filtered; the picker button stays off.
+    void EnableFontControls(bool enable);
+    // The font-set list drawn anew in the current language; it comes with the font-set list.
+    virtual void FillFontList() {}
+
     // The controls that start transfers with the printer, disabled while the window is busy (WindowBusy).
     virtual QList<QWidget*> TransferControls() const;
 
     // Tabs.
     virtual void SSTab1_Click(int PreviousTab);
     // Closes the font properties pop-up, which comes with the font-set list.
-    virtual void SSTab1_MouseDown(int /*Button*/, int /*Shift*/, int /*X*/, int /*Y*/) {}
+    virtual void SSTab1_MouseDown(int Button, int Shift, int X, int Y);
     // Lets the Tab key reach only the Close and Help buttons and the controls of the current page.
     void SetTabStops();
     // The controls of a page that get a tab stop, in tab order.
     virtual QList<QWidget*> TabStopsOfPage(int page) const;
 
     // Font Selection.
-    virtual void LstFnt_Click() {}
-    virtual void LstFnt_KeyUp(int& /*KeyCode*/, int /*Shift*/) {}
-    virtual void LstFnt_Validate(bool& /*Cancel*/) {}
-    virtual void LstSize_Click() {}
-    virtual void LstSize_KeyPress(int& /*KeyAscii*/) {}
-    virtual void LstSize_Validate(bool& /*Cancel*/) {}
-    virtual void LstWidth_Click() {}
-    virtual void LstWidth_Change() {}
-    virtual void LstWidth_KeyPress(int& /*KeyAscii*/) {}
-    virtual void LstWidth_Validate(bool& /*Cancel*/) {}
-    virtual void LstStyle_Click() {}
-    virtual void ChUnderLine_Click() {}
-    virtual void ChStrKOut_Click() {}
-    virtual void cmbUnit_Click() {}
-    virtual void cmbTgPrinter_Click() {}
-    virtual void ChkGF_Click(int /*Index*/) {}
-    virtual void Option1_Click(int /*Index*/) {}
-    virtual void CmbGF_Click(int /*Index*/) {}
-    virtual void CmbFCodePage_Click() {}
-    virtual void cmbRange_Click() {}
-    virtual void TxtText_Change() {}
-    virtual void BtBrowse_Click() {}
+    virtual void LstFnt_Click();
+    virtual void LstFnt_KeyUp(int& KeyCode, int Shift);
+    virtual void LstFnt_Validate(bool& Cancel);
+    virtual void LstSize_Click();
+    virtual void LstSize_KeyPress(int& KeyAscii);
+    virtual void LstSize_Validate(bool& Cancel);
+    virtual void LstWidth_Click();
+    virtual void LstWidth_Change();
+    virtual void LstWidth_KeyPress(int& KeyAscii);
+    virtual void LstWidth_Validate(bool& Cancel);
+    virtual void LstStyle_Click();
+    virtual void ChUnderLine_Click();
+    virtual void ChStrKOut_Click();
+    virtual void cmbUnit_Click();
+    virtual void cmbTgPrinter_Click();
+    virtual void ChkGF_Click(int Index);
+    virtual void Option1_Click(int Index);
+    virtual void CmbGF_Click(int Index);
+    virtual void CmbFCodePage_Click();
+    virtual void cmbRange_Click();
+    virtual void TxtText_Change();
+    virtual void BtBrowse_Click();
     virtual void btSelect_Click() {}
 
     // Font Download.
     virtual void BtDel_Click() {}
-    virtual void btProperties_Click() {}
+    virtual void btProperties_Click();
     virtual void btStore_Click() {}
     virtual void btLoad_Click() {}
     virtual void BtDownload_Click() {}

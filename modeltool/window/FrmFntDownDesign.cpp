@@ -98,6 +98,7 @@ void FrmFntDown::buildFontSelection(QWidget* page)
     picfont->setMinimumSize(360, 110);
     picfont->setFrameShape(QFrame::StyledPanel);
     picfont->setFrameShadow(QFrame::Sunken);
+    picfont->setAlignment(Qt::AlignCenter);
     picfont->setAutoFillBackground(true);
     {
         QPalette colours = picfont->palette();

@@ -1,6 +1,7 @@
 // The font-set list and the download (Font Download page).
 #include "modeltool/window/FrmFntDown.h"
 
+#include "modeltool/fonts/FrmFntProperties.h"
 #include "modeltool/forms/Ctl.h"
 
 #include <QCheckBox>
@@ -52,4 +53,9 @@ void FrmFntDown::UpdateRotationChoice()
         ChkGF[i]->setEnabled(true);
         Option1[i]->setVisible(false);
     }
+}
+
+void FrmFntDown::btProperties_Click()
+{
+    FrmFntProperties::Show(ViewFonts);
 }

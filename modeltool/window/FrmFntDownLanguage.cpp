@@ -7,7 +7,7 @@
 #include "modeltool/common/MyCommonRegistry.h"
 #include "modeltool/forms/Ctl.h"
 #include "modeltool/forms/ErrorBox.h"
-#include "modeltool/window/HelpViewer.h"
+#include "modeltool/forms/HelpViewer.h"
 #include "platform/base/ComError.h"
 
 #include <QComboBox>

@@ -2,6 +2,7 @@
 #include "modeltool/window/FrmFntDown.h"
 
 #include "modeltool/common/Globals.h"
+#include "modeltool/fonts/FrmFntProperties.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -78,4 +79,9 @@ void FrmFntDown::SSTab1_Click(int /*PreviousTab*/)
             Display_Mem();
         }
     }
+}
+
+void FrmFntDown::SSTab1_MouseDown(int /*Button*/, int /*Shift*/, int /*X*/, int /*Y*/)
+{
+    FrmFntProperties::FrmOff();
 }

@@ -5,6 +5,7 @@
 #include "modeltool/common/MyCommon.h"
 #include "modeltool/firmware/CommonFirmwareSequences.h"
 #include "modeltool/fonts/FontObjects.h"
+#include "modeltool/fonts/FrmFntProperties.h"
 #include "modeltool/forms/Ctl.h"
 #include "modeltool/link/TPortIO.h"
 
@@ -15,6 +16,7 @@ void ProgramState::Reset()
     MyCommon::ReleaseCurFont();
     MyCommon::ReleaseCurFontDef();
     MyCommon::ReleaseCurFontSet();
+    FrmFntProperties::FrmOff();
     ModelParams::install(ModelParams{});
     ModelParams::setProgramFolder(QString());
     FirmwareProcedures::install(CommonFirmwareSequences::procedures());

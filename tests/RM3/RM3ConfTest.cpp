@@ -3,9 +3,10 @@
 #include "modeltool/common/Globals.h"
 #include "modeltool/common/ModelParams.h"
 #include "modeltool/common/MyCommon.h"
+#include "modeltool/fonts/FrmCharSet.h"
 #include "modeltool/forms/Ctl.h"
+#include "modeltool/forms/HelpViewer.h"
 #include "modeltool/window/FrmFntDown.h"
-#include "modeltool/window/HelpViewer.h"
 #include "modeltool/window/ModelTool.h"
 #include "platform/base/ComError.h"
 #include "platform/registry/Registry.h"
@@ -86,10 +87,17 @@ std::set<int> windowTextIds()
                          1123, 5000, 5001, 5011, 5012, 5013, 5014, 5015};
     for (int id = 1201; id <= 1206; ++id)
         ids.insert(id);
+    // The composer's message and list entries, the picker's title and help, the properties pop-up's lines.
+    for (int id : {1010, 1130, 1131, 1132, 1133, 1134, 1140, 1141, 1142, 1143, 1144, 1145, 1150, 2000, 5020})
+        ids.insert(id);
+    for (int id = 3001; id <= 3016; ++id)
+        ids.insert(id);
     FrmFntDown window;
-    for (QObject* o : window.findChildren<QObject*>())
-        if (!Ctl::tag(o).isEmpty())
-            ids.insert(Ctl::tag(o).toInt());
+    FrmCharSet picker(QString(), nullptr);
+    for (const QObject* form : {static_cast<const QObject*>(&window), static_cast<const QObject*>(&picker)})
+        for (QObject* o : form->findChildren<QObject*>())
+            if (!Ctl::tag(o).isEmpty())
+                ids.insert(Ctl::tag(o).toInt());
     return ids;
 }
 
@@ -173,12 +181,13 @@ TEST_F(RM3ConfTest, EveryPageOfTheWindowHasItsHelpPage)
         SCOPED_TRACE(language);
         info.ChangeLanguage(QString::fromLatin1(language));
         std::set<QString> pages;
-        for (int topic = 5011; topic <= 5015; ++topic) {
+        // The five pages of the window and the character picker's page.
+        for (int topic : {5011, 5012, 5013, 5014, 5015, 5020}) {
             const QString page = HelpViewer::TopicPage(topic);
             EXPECT_TRUE(page.contains(QStringLiteral("/help/") + QLatin1String(language) + QLatin1Char('/')))
                 << topic << " " << page.toStdString();
             pages.insert(page);
         }
-        EXPECT_EQ(pages.size(), 5u);
+        EXPECT_EQ(pages.size(), 6u);
     }
 }

@@ -61,6 +61,14 @@ TEST_F(CInfoTest, WithoutALanguageFileTheBuiltInListAndStringTableAnswer)
     EXPECT_FALSE(info.MakeDoc(dir.filePath(QStringLiteral("missing.txt"))));
     EXPECT_EQ(info.GetLanguage(1007), QString());
     EXPECT_EQ(info.GetLanguage(2500), QStringLiteral("3"));
+    // The locale entries 2000 to 2104 answer every id of that range, the picker's caption ids among them.
+    const std::pair<int32_t, const char*> locales[] = {{2000, "0x0401"}, {2011, "0x3001"}, {2031, "0x0809"},
+                                                       {2083, "0x0419"}, {2089, "0x041d"}, {2104, "0x0438"}};
+    for (const auto& [id, locale] : locales)
+        EXPECT_EQ(info.GetLanguage(id), QString::fromLatin1(locale)) << id;
+    for (int32_t id = 2000; id <= 2104; ++id)
+        EXPECT_TRUE(info.GetLanguage(id).startsWith(QLatin1String("0x"))) << id;
+    EXPECT_EQ(info.GetLanguage(2105), QString());
     EXPECT_EQ(info.FindDefaultLang(), -1); // before the built-in list is filled
 
     info.FillListWithLanguages(&list);

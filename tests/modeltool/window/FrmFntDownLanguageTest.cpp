@@ -1,5 +1,5 @@
 #include "MainWindowFixture.h"
-#include "modeltool/window/HelpViewer.h"
+#include "modeltool/forms/HelpViewer.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -28,6 +28,9 @@ testenv::LanguageTexts windowTexts(const QString& prefix, const FrmFntDown& wind
     testenv::LanguageTexts texts;
     QList<int> ids = {1000, 1100, 1200, 1300, 1400, 1500, 1120, 1121, 1122, 1123, 5001};
     for (int id = 1201; id <= 1206; ++id)
+        ids << id;
+    // The entries of the composer's unit, range and width lists.
+    for (int id : {1130, 1131, 1132, 1133, 1134, 1140, 1141, 1142, 1143, 1144, 1145, 1150})
         ids << id;
     for (const auto& [w, id] : taggedControls(window))
         ids << id;

@@ -87,8 +87,8 @@ TEST_F(QueryTest, TheIdentificationSetsGenerationResolutionAndTargetPrinter)
         for (const Case& c : cases) {
             SCOPED_TRACE(c.reply.toStdString() + (showErrors ? " shown" : " quiet"));
             window->ShowPortErrors = showErrors;
+            Ctl::setListIndex(window->cmbTgPrinter, 1); // its handler sets the resolution of the list's entry
             Globals::PrinterDpi = 123;
-            Ctl::setListIndex(window->cmbTgPrinter, 1);
             window->cmbTgPrinter->setEnabled(true);
             boxes.shown.clear();
             printer.clearReceived();

@@ -1,4 +1,4 @@
-#include "modeltool/window/HelpViewer.h"
+#include "modeltool/forms/HelpViewer.h"
 
 #include "modeltool/common/CInfo.h"
 #include "modeltool/common/ModelParams.h"
