@@ -17,6 +17,7 @@
 
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -128,15 +129,21 @@ FupdWiz2::FupdWiz2(FirmwareWizard& owner) : FirmwareWizardPage(owner, QStringLit
     pictures->addWidget(imgCartridgeSwitchFirmware);
     pictures->addStretch();
     grid->addLayout(pictures, 0, 2);
-    grid->addWidget(Label1[7], 1, 0);
-    grid->addWidget(lbFirmware, 1, 1, 1, 2);
-    grid->addWidget(Label1[8], 2, 0);
-    grid->addWidget(lbFmwPort, 2, 1, 1, 2);
+    // A heading and its value on one line; where the value is hidden the heading has the whole line.
+    const auto line = [&](QLabel* heading, QLabel* value, int row) {
+        heading->setWordWrap(false);
+        auto* pair = new QHBoxLayout;
+        pair->addWidget(heading);
+        pair->addWidget(value, 1);
+        grid->addLayout(pair, row, 0, 1, 3);
+    };
+    line(Label1[7], lbFirmware, 1);
+    line(Label1[8], lbFmwPort, 2);
     grid->addWidget(Text1, 3, 0, 1, 3);
     grid->addWidget(lComponent, 4, 0, 1, 3);
     grid->addWidget(pgb1, 5, 0, 1, 3);
     grid->setColumnStretch(1, 1);
-    grid->setRowStretch(0, 1);
+    grid->setRowStretch(6, 1);
 
     nameControl(btFinish, QStringLiteral("btFinish"), -1, 4020);
     nameControl(btNext, QStringLiteral("btNext"), -1, 4011);
