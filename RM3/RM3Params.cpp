@@ -15,6 +15,9 @@ const ModelParams& RM3Params()
         p.memoryExtraKB = 2000;
         p.memoryCartridgeKB = 1000;
         p.printJobName = QStringLiteral("Kestralyn R2 (203 dpi)");
+        p.firmwarePackages200 = QStringLiteral("5-318641*.ufz");
+        p.firmwarePackagesOther = QStringLiteral("5-318646*.ufz");
+        p.cartridgeQueryTimeoutMs = 300;
         return p;
     }();
     return params;

@@ -18,6 +18,12 @@ struct ModelParams {
     int memoryExtraKB = 0;
     int memoryCartridgeKB = 0;
     QString printJobName; // print files of commands are offered as this name + ", Job n_1"
+    // Firmware packages of the printer's resolution, as file patterns joined by ";": for a 203-dpi printer, and for
+    // any other (or unknown) resolution.
+    QString firmwarePackages200 = QStringLiteral("*.ufz");
+    QString firmwarePackagesOther = QStringLiteral("*.ufz");
+    // Read time-out of the cartridge query on the download page, in ms.
+    int cartridgeQueryTimeoutMs = 300;
 
     static const ModelParams& current();
     static void install(const ModelParams& params);

@@ -18,16 +18,28 @@ namespace {
 }
 } // namespace
 
+QStringList FirmwareFile::ImagesOf(bool cartridgeMode)
+{
+    if (cartridgeMode)
+        return {CardImage, BoardImage, BootImage};
+    return {BoardImage, BootImage};
+}
+
+void FirmwareFile::ShowMissingImage(const QString& fileName)
+{
+    const CInfo& texts = MyCommon::AppInfo();
+    MessageBoxService::instance().show(texts.GetLanguage(1022) + QStringLiteral("  ") + fileName + QLatin1Char(' ') +
+                                           texts.GetLanguage(1023),
+                                       MessageBoxService::Exclamation, Globals::AppTitle);
+}
+
 bool FirmwareFile::ReadFirmwareFile(const ExtractionFolder& folder, const QString& fileName, QByteArray& data)
 {
     MessageBoxService& boxes = MessageBoxService::instance();
     try {
         const QString path = folder.filePath(fileName);
         if (path.isEmpty()) {
-            const CInfo& texts = MyCommon::AppInfo();
-            boxes.show(texts.GetLanguage(1022) + QStringLiteral("  ") + fileName + QLatin1Char(' ') +
-                           texts.GetLanguage(1023),
-                       MessageBoxService::Exclamation, Globals::AppTitle);
+            ShowMissingImage(fileName);
             return false;
         }
         // Only a plain file: a pipe or socket there would hang or fail the read.

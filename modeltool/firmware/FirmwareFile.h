@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 class ExtractionFolder;
 
@@ -15,5 +16,11 @@ public:
     // Reads the image fileName (matched without regard to case) from the folder whole into data and deletes the
     // file; True when that worked (an empty file gives an empty image). A missing image shows texts 1022 and 1023
     // around its name, any other failure the error's number and description; both give False.
+    // The images a download reads, in the order it reads them: card, board and boot image for a memory cartridge,
+    // board and boot image for the printer's flash.
+    static QStringList ImagesOf(bool cartridgeMode);
+    // Texts 1022 and 1023 around the image's name, with the exclamation icon.
+    static void ShowMissingImage(const QString& fileName);
+
     static bool ReadFirmwareFile(const ExtractionFolder& folder, const QString& fileName, QByteArray& data);
 };

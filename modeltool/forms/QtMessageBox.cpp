@@ -42,6 +42,8 @@ std::unique_ptr<QMessageBox> QtMessageBox::build(const QString& text, int32_t st
 {
     auto box = std::make_unique<QMessageBox>(QApplication::activeWindow());
     box->setWindowTitle(title);
+    // Messages may carry what came from outside (a printer's report): never read as markup.
+    box->setTextFormat(Qt::PlainText);
     box->setText(text);
     box->setIcon(iconOf(style));
     const auto buttons = buttonsOf(style);

@@ -2,6 +2,7 @@
 
 #include "modeltool/common/PrinterReplies.h"
 #include "modeltool/common/RegKey.h"
+#include "modeltool/firmware/FirmwareHost.h"
 
 #include <QList>
 #include <QPointer>
@@ -42,7 +43,7 @@ class TPortIO;
 // member of the same name. The handlers are virtual members named after control and event; each is registered
 // with Ctl, so a user action and a change made through Ctl run it under the same rule. A model's own window
 // derives from this one, replaces handlers under the same names and adds its controls to the frames' grids.
-class FrmFntDown : public QWidget {
+class FrmFntDown : public QWidget, public FirmwareHost {
     Q_OBJECT
 
 public:
@@ -285,8 +286,12 @@ protected:
     virtual void ViewFonts_KeyDown(int& /*KeyCode*/, int /*Shift*/) {}
     virtual void Timer1_Timer() {}
 
-    // Firmware Download.
-    virtual void btStart_Click() {}
+    // Firmware Download (FrmFntDownFirmware.cpp): the wizard's start, and what the wizard asks of the window.
+    virtual void btStart_Click();
+    QWidget* FirmwareHostWindow() override { return this; }
+    QString FirmwarePort() const override;
+    bool SendFirmwareCommand(const QString& port, const QString& command) override;
+    void ShowFirmwareHelp() override;
 
     // Setup.
     virtual void btGet_Click();

@@ -4,6 +4,7 @@
 #include "modeltool/common/ModelParams.h"
 #include "modeltool/common/MyCommon.h"
 #include "modeltool/firmware/CommonFirmwareSequences.h"
+#include "modeltool/firmware/FirmwareWizard.h"
 #include "modeltool/fonts/FontObjects.h"
 #include "modeltool/fonts/FrmFntProperties.h"
 #include "modeltool/forms/Ctl.h"
@@ -22,4 +23,5 @@ void ProgramState::Reset()
     FirmwareProcedures::install(CommonFirmwareSequences::procedures());
     TPortIO::installFactory(nullptr);
     Ctl::setErrorReporter(nullptr);
+    FirmwareWizard::setPageRunner(nullptr);
 }

@@ -73,6 +73,24 @@ void SimulatedPrinter::setReplies(const QByteArray& query, const QList<QByteArra
     replies_.insert(query, replies);
 }
 
+QByteArray SimulatedPrinter::cartridgeReply(Cartridge answer, const QList<QByteArray>& report)
+{
+    switch (answer) {
+    case Cartridge::NotAvailable: return "NA\r\n";
+    case Cartridge::Empty: return "000\r\n";
+    case Cartridge::Report: break;
+    }
+    QByteArray reply = "001\r\n";
+    for (const QByteArray& line : report)
+        reply += line + "\r\n";
+    return reply;
+}
+
+void SimulatedPrinter::setCartridge(Cartridge answer, const QList<QByteArray>& report)
+{
+    setReply("UDC", cartridgeReply(answer, report));
+}
+
 void SimulatedPrinter::clearReplies()
 {
     std::lock_guard lock(mutex_);
@@ -196,10 +214,15 @@ void SimulatedPrinter::run()
         arrived_.notify_all();
         for (ssize_t i = 0; i < n; ++i) {
             const char c = buffer[i];
-            if (c == '\n') {
-                if (line_.endsWith('\r'))
-                    answer(line_.chopped(1));
+            const bool lineFeedAfterCr = c == '\n' && afterCr_;
+            afterCr_ = c == '\r';
+            if (c == '\r') {
+                answer(line_);
                 line_.clear();
+            } else if (c == '\n') {
+                // A line ended by LF alone is no query.
+                if (!lineFeedAfterCr)
+                    line_.clear();
             } else if (line_.size() <= MaxQueryLine) {
                 line_.append(c);
             }

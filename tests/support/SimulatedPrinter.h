@@ -12,7 +12,7 @@
 #include <thread>
 
 // An EPL2 printer at the far end of a pseudo-terminal. Its devicePath() opens like a serial port. A background
-// thread records every byte that arrives and answers each query line (ended by CR LF) that has a reply set.
+// thread records every byte that arrives and answers each query line (ended by CR, or CR LF) that has a reply set.
 // It can stop the sender with XOFF, let it go on with XON, and hang up. All members are thread-safe.
 class SimulatedPrinter {
 public:
@@ -31,6 +31,12 @@ public:
     // Replies to the same query line in turn; the last one answers every further time.
     void setReplies(const QByteArray& query, const QList<QByteArray>& replies);
     void clearReplies();
+
+    // What the cartridge query "UDC" is answered with: no cartridge that takes firmware ("NA"), an empty cartridge
+    // ("000"), or the status "001" followed by the report lines, each line ended by CR LF.
+    enum class Cartridge { NotAvailable, Empty, Report };
+    static QByteArray cartridgeReply(Cartridge answer, const QList<QByteArray>& report = {});
+    void setCartridge(Cartridge answer, const QList<QByteArray>& report = {});
     // A silent printer records what comes but answers nothing.
     void setSilent(bool silent);
 
@@ -64,6 +70,7 @@ private:
     std::condition_variable hungUp_;
     QByteArray received_;
     QByteArray line_;
+    bool afterCr_ = false;
     QHash<QByteArray, QList<QByteArray>> replies_;
     bool silent_ = false;
     qsizetype stallAfter_ = -1;

@@ -17,6 +17,9 @@ const ModelParams& TestModelParams()
         p.memoryExtraKB = 2000;
         p.memoryCartridgeKB = 1000;
         p.printJobName = QStringLiteral("Test (203 dpi)");
+        p.firmwarePackages200 = QStringLiteral("5-318641*.ufz");
+        p.firmwarePackagesOther = QStringLiteral("5-318646*.ufz");
+        p.cartridgeQueryTimeoutMs = 300;
         return p;
     }();
     return params;

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QCursor>
+#include <QDialog>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <array>
+
+class FirmwareWizard;
+class QFrame;
+class QGridLayout;
+class QLabel;
+class QPushButton;
+
+// A page of the firmware wizard: a dialog with its content above two lines and the navigation strip picNav (Help,
+// Cancel, Back, Next, Finish). The wizard (FirmwareWizard) makes each page, runs its Form_Load and shows it
+// modally; a page's handler ends it with Unload() after telling the wizard which page comes next, so no page goes
+// away while one of its own handlers runs.
+//
+// Controls carry their design name (and index within a control array) as object name and property "Index" and
+// the id of their caption text as Tag. Labels show plain text only: some show what came from outside (a package's
+// name, a port).
+class FirmwareWizardPage : public QDialog {
+    Q_OBJECT
+
+public:
+    FirmwareWizardPage(FirmwareWizard& wizard, const QString& name);
+    ~FirmwareWizardPage() override;
+
+    // Runs Form_Load once; its errors are reported as a handler's.
+    void Load();
+    // The close box and Escape: the wizard ends without any button's handler; refused while a transfer runs.
+    void reject() override;
+    // True once the page has been closed, by its own handler or as a dialog.
+    bool unloaded() const { return unloaded_; }
+    // A control by design name and, for a member of a control array, its index; nullptr when there is none.
+    QObject* control(const QString& name, int index = -1) const;
+
+    QWidget* picNav = nullptr;
+    QPushButton* btHelp = nullptr;
+    QPushButton* btCancel = nullptr;
+    QPushButton* btBack = nullptr;
+    QPushButton* btNext = nullptr;
+    QPushButton* btFinish = nullptr;
+    std::array<QFrame*, 2> Line1{};
+
+    // The mouse pointer of a widget as the hourglass for the scope, and back to what it was after.
+    class Hourglass {
+    public:
+        explicit Hourglass(QWidget* widget);
+        ~Hourglass();
+        Hourglass(const Hourglass&) = delete;
+        Hourglass& operator=(const Hourglass&) = delete;
+        void restore();
+
+    private:
+        QPointer<QWidget> widget_;
+        bool hadCursor_ = false;
+        QCursor saved_;
+        bool restored_ = false;
+    };
+
+protected:
+    virtual void Form_Load() = 0;
+    // Runs as the page goes away, however it is closed.
+    virtual void Form_Unload() {}
+    // True while the page must not be closed (a transfer runs).
+    virtual bool KeepOpen() const { return false; }
+
+    // Closes the page; the wizard then shows the page it was told to show next, or ends.
+    void Unload();
+
+    void nameControl(QObject* control, const QString& name, int index = -1, int textId = 0);
+    // A label for plain text that wraps.
+    static QLabel* newLabel(const QString& text = QString());
+    // The grid above the navigation strip.
+    QGridLayout* content() const { return content_; }
+    // Every named control with a Tag, except those in except, gets the language text of its Tag as caption.
+    void ApplyTags(const QList<QObject*>& except = {});
+    // The language text of an id.
+    static QString Text(int32_t id);
+
+    FirmwareWizard& wizard;
+
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QGridLayout* content_ = nullptr;
+    QList<QPointer<QObject>> controls_;
+    bool loaded_ = false;
+    bool unloaded_ = false;
+};
