@@ -33,6 +33,9 @@ public:
     void clearReplies();
     // A silent printer records what comes but answers nothing.
     void setSilent(bool silent);
+    // Also answers a query that comes without a line end, as soon as its last byte is in ("UV" as the launcher
+    // asks it).
+    void setBareQueries(bool bare);
 
     // Sends XOFF and returns once the line has stopped sending (false if it did not stop within a second, for
     // example because the line does not obey XON/XOFF).
@@ -51,6 +54,7 @@ public:
 private:
     void run();
     void answer(const QByteArray& line);
+    void answerBareQuery();
     void sendLocked(const char* data, qsizetype size);
     void wake();
 
@@ -66,6 +70,7 @@ private:
     QByteArray line_;
     QHash<QByteArray, QList<QByteArray>> replies_;
     bool silent_ = false;
+    bool bareQueries_ = false;
     qsizetype stallAfter_ = -1;
     bool hangUpRequested_ = false;
     bool stopRequested_ = false;
