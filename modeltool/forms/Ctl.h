@@ -48,7 +48,8 @@ public:
     static void onTimer(QTimer* timer, Handler handler);
     // Key handlers with the codes of the Windows keyboard: keyAscii is the typed character (8 backspace, 13 enter,
     // 27 escape); setting it to 0 discards the key, another value types that character instead. keyCode is the
-    // virtual-key code (46 Delete, 48-57 digits, 65-90 letters ...), shift the sum of 1 Shift, 2 Ctrl, 4 Alt.
+    // virtual-key code (46 Delete, 48-57 digits, 65-90 letters ...), shift the sum of 1 Shift, 2 Ctrl, 4 Alt;
+    // setting keyCode to 0 discards the key (no key press follows, the control never sees it).
     static void onKeyPress(QWidget* control, std::function<void(int& keyAscii)> handler);
     static void onKeyDown(QWidget* control, std::function<void(int& keyCode, int shift)> handler);
     static void onKeyUp(QWidget* control, std::function<void(int& keyCode, int shift)> handler);

@@ -177,8 +177,8 @@ bool CtlHooks::eventFilter(QObject* watched, QEvent* event)
             int code = virtualKey(e);
             const auto handler = keyDown;
             runGuarded([&] { handler(code, shiftState(e->modifiers())); });
-            if (!alive)
-                return true;
+            if (!alive || code == 0)
+                return true; // a key code set to 0 discards the key
         }
         const int typed = typedCharacter(e);
         if (!keyPress || typed == 0)

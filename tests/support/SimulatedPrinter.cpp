@@ -103,6 +103,12 @@ void SimulatedPrinter::setSilent(bool silent)
     silent_ = silent;
 }
 
+void SimulatedPrinter::setBareQueries(bool bare)
+{
+    std::lock_guard lock(mutex_);
+    bareQueries_ = bare;
+}
+
 bool SimulatedPrinter::stall()
 {
     {
@@ -225,11 +231,26 @@ void SimulatedPrinter::run()
                     line_.clear();
             } else if (line_.size() <= MaxQueryLine) {
                 line_.append(c);
+                if (bareQueries_)
+                    answerBareQuery();
             }
         }
         if (stallAfter_ >= 0 && received_.size() >= stallAfter_) {
             stallAfter_ = -1;
             sendLocked(&Xoff, 1);
+        }
+    }
+}
+
+void SimulatedPrinter::answerBareQuery()
+{
+    // What came before the query (an earlier query nobody answered) is not part of it.
+    for (auto it = replies_.cbegin(); it != replies_.cend(); ++it) {
+        if (line_.endsWith(it.key())) {
+            const QByteArray query = it.key();
+            line_.clear();
+            answer(query);
+            return;
         }
     }
 }

@@ -39,6 +39,9 @@ public:
     void setCartridge(Cartridge answer, const QList<QByteArray>& report = {});
     // A silent printer records what comes but answers nothing.
     void setSilent(bool silent);
+    // Also answers a query that comes without a line end, as soon as its last byte is in ("UV" as the launcher
+    // asks it).
+    void setBareQueries(bool bare);
 
     // Sends XOFF and returns once the line has stopped sending (false if it did not stop within a second, for
     // example because the line does not obey XON/XOFF).
@@ -57,6 +60,7 @@ public:
 private:
     void run();
     void answer(const QByteArray& line);
+    void answerBareQuery();
     void sendLocked(const char* data, qsizetype size);
     void wake();
 
@@ -73,6 +77,7 @@ private:
     bool afterCr_ = false;
     QHash<QByteArray, QList<QByteArray>> replies_;
     bool silent_ = false;
+    bool bareQueries_ = false;
     qsizetype stallAfter_ = -1;
     bool hangUpRequested_ = false;
     bool stopRequested_ = false;

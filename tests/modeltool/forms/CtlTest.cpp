@@ -425,6 +425,22 @@ TEST(CtlRule, KeyDownAndUpGiveWindowsKeyCodes)
     EXPECT_EQ(up, (std::vector<std::pair<int, int>>{{46, 1}, {16, 0}, {65, 2}, {17, 0}, {112, 0}}));
 }
 
+TEST(CtlRule, AKeyDownHandlerThatClearsTheCodeDiscardsTheKey)
+{
+    Controls f;
+    Ctl::setListIndex(f.list, 1);
+    f.log.clear();
+    int pressed = 0;
+    Ctl::onKeyPress(f.list, [&](int&) { ++pressed; });
+    Ctl::onKeyDown(f.list, [](int& code, int) { code = 0; });
+    QTest::keyClick(f.list, Qt::Key_Down);
+    QTest::keyClick(f.list, Qt::Key_End);
+    QTest::keyClicks(f.list, "a");
+    EXPECT_EQ(f.list->currentIndex(), 1);
+    EXPECT_EQ(pressed, 0);
+    EXPECT_TRUE(f.log.empty());
+}
+
 TEST(CtlRule, ValidateCancelKeepsTheFocus)
 {
     Controls f;

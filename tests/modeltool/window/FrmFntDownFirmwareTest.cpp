@@ -26,6 +26,8 @@ protected:
         ASSERT_TRUE(Registry::writeString(HKEY_LOCAL_MACHINE, FirmwareAccessToken::SettingKey,
                                           FirmwareAccessToken::SettingValue, QStringLiteral("TestToken16Chars")));
         printer.setReply("UDC", "NA\r\n");
+        // A 300 dpi printer of the current generation: its packages are the "5-318646" ones.
+        printer.setReply("UV", "5-318642-01,6.20");
         Globals::UsbEquipped = true;
     }
     void TearDown() override
