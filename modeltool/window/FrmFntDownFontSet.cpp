@@ -82,6 +82,13 @@ CChrCollection& fontOfSet(int32_t i)
     return *font;
 }
 
+// Every row readable: each column at least as wide as its caption and its widest entry.
+void fitColumns(QTreeWidget* list)
+{
+    for (int c = 0; c < list->columnCount(); ++c)
+        list->resizeColumnToContents(c);
+}
+
 } // namespace
 
 void FrmFntDown::FillLetterCombos()
@@ -208,9 +215,15 @@ bool FrmFntDown::AddFontToSet(QTreeWidgetItem*& item, QComboBox* letterList, con
     bool measured = false;
     try {
         EstimateFontMemory(set.Count(), kb, measured);
-    } catch (const ComError&) {
-        takeBack();
-        throw;
+    } catch (const ComError& e) {
+        // A font the renderer cannot draw at all (its cell is taller than the drawing surface) cannot be measured
+        // either; any other error is reported with the font taken out again.
+        if (e.number() != ErrorNumbers::ApplicationDefined) {
+            takeBack();
+            throw;
+        }
+        kb = 0;
+        measured = false;
     }
     const double need = kb + FontOverheadKB;
     if (measured && need + RequiredMemoryKB <= FreeMemoryKB) {
@@ -219,6 +232,7 @@ bool FrmFntDown::AddFontToSet(QTreeWidgetItem*& item, QComboBox* letterList, con
         lbReqMemSum->setText(fixedForm(RequiredMemoryKB) + QLatin1Char('K'));
         item->setText(MemoryColumn, fixedForm(need) + QLatin1Char('K'));
         set.Item(set.Count())->setReqMemory(figure);
+        fitColumns(ViewFonts);
         return true;
     }
     MyCommon::AppInfo().MyMsg(measured ? 1014 : 1013, MessageBoxService::Exclamation);
@@ -298,6 +312,7 @@ void FrmFntDown::FillFontList()
         item->setText(MemoryColumn, generalForm(f.ReqMemory()) + QLatin1Char('K'));
         item->setText(RangeColumn, rangeName(f.FontRange()));
     }
+    fitColumns(ViewFonts);
 }
 
 void FrmFntDown::BtDel_Click()

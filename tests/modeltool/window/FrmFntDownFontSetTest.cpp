@@ -105,6 +105,16 @@ TEST_F(FontSetTest, AFontMustFitTheFreeMemoryLeftAndItsLetterMustBeFree)
     addFont(*window);
     EXPECT_EQ(shownTexts(), std::vector<QString>{"T1012"});
     EXPECT_EQ(MyCommon::CurFontSet().Count(), 2);
+
+    // A face whose cell at this size is taller than the renderer can draw cannot be measured.
+    Ctl::setText(window->LstFnt, QStringLiteral("DejaVu Math TeX Gyre"));
+    Ctl::setListIndex(window->LstSize, 19);
+    boxes.shown.clear();
+    Ctl::setListIndex(window->CmbGF[0], 1);
+    addFont(*window);
+    EXPECT_EQ(shownTexts(), std::vector<QString>{"T1013"});
+    EXPECT_EQ(MyCommon::CurFontSet().Count(), 2);
+    EXPECT_EQ(window->ViewFonts->topLevelItemCount(), 2);
 }
 
 TEST_F(FontSetTest, DeleteTakesTheSelectedFontsOutAndFreesTheirLetters)
