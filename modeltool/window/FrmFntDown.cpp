@@ -3,11 +3,13 @@
 
 #include "modeltool/fonts/TFontDownloader.h"
 #include "modeltool/forms/Ctl.h"
+#include "modeltool/forms/GuardedConnect.h"
 #include "modeltool/link/TPortIO.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -54,6 +56,9 @@ FrmFntDown::FrmFntDown(int designedPage, QWidget* parent) : QWidget(parent)
 
     setDesignedTabOrder();
     connectHandlers();
+#if QT_CONFIG(sessionmanager)
+    guardedConnect(qGuiApp, &QGuiApplication::commitDataRequest, this, [this] { SessionEnding(); });
+#endif
 }
 
 FrmFntDown::~FrmFntDown()
@@ -171,23 +176,34 @@ void FrmFntDown::showEvent(QShowEvent* event)
 
 void FrmFntDown::closeEvent(QCloseEvent* event)
 {
-    // Nothing closes while a transfer or a wait runs further up the stack.
+    if (unloaded_) {
+        event->accept();
+        return;
+    }
+    // The close box asks with mode 0, the program's own close() with mode 1, the end of the session with mode 2.
+    const int mode = sessionEnding_ ? 2 : event->spontaneous() ? 0 : 1;
+    // Nothing is released while a transfer or a wait runs further up the stack; the end of the session breaks a
+    // download off and unloads after it.
     if (isBusy()) {
+        if (mode == 2)
+            SessionEnding();
         event->ignore();
         return;
     }
-    // The close box asks with mode 0, the program's own close() with mode 1.
     int cancel = 0;
-    const int mode = event->spontaneous() ? 0 : 1;
     Ctl::runGuarded([&] {
         Form_QueryUnload(cancel, mode);
         if (!cancel)
             Form_Unload(cancel);
     });
-    if (cancel)
+    if (cancel) {
         event->ignore();
-    else
-        event->accept();
+        return;
+    }
+    // An unloaded window runs no handler any more: its objects are gone.
+    unloaded_ = true;
+    Ctl::detach(this);
+    event->accept();
 }
 
 TPortIO& FrmFntDown::PortIO()

@@ -32,6 +32,7 @@ class QTabWidget;
 class QTextEdit;
 class QTimer;
 class QTreeWidget;
+class QTreeWidgetItem;
 class TFontDownloader;
 class TPortIO;
 
@@ -56,6 +57,9 @@ public:
     // Runs the start-up (Form_Load) once; showing the window runs it too when nothing did before.
     void Load();
     bool isLoaded() const { return loaded_; }
+    // True once the window has unloaded (closed with its objects released); a second instance unloads during
+    // its start-up, and its program ends without showing it.
+    bool isUnloaded() const { return unloaded_; }
     // True while a WindowBusy guard holds the window (a transfer or a wait runs).
     bool isBusy() const { return busyDepth_ > 0; }
 
@@ -177,10 +181,17 @@ protected:
 
     // Window life.
     virtual void Form_Load();
-    // UnloadMode 0: the close box or system menu; 1: the program closed the window.
-    virtual void Form_QueryUnload(int& /*Cancel*/, int /*UnloadMode*/) {}
-    virtual void Form_Unload(int& /*Cancel*/) {}
-    virtual void BtClose_Click() {}
+    // UnloadMode 0: the close box or system menu; 1: the program closed the window; 2: the desktop session ends.
+    virtual void Form_QueryUnload(int& Cancel, int UnloadMode);
+    virtual void Form_Unload(int& Cancel);
+    virtual void BtClose_Click();
+    // The desktop session is ending: a running download is broken off, and the window unloads once the
+    // download's handler has returned.
+    void SessionEnding();
+    // True when another instance of the program runs already (the program's instance lock is held elsewhere).
+    bool AnotherInstanceRunning();
+    // This is a second instance: it unloads during start-up.
+    bool SecondInstance = false;
     virtual void btHelp_Click();
 
     // Start-up, in the order it runs: the language file and list, the start language, the port lists, the port of
@@ -236,8 +247,8 @@ protected:
     void FilterCodePages();
     // The code-page and range lists and Add Font while the code pages are filtered; the picker button stays off.
     void EnableFontControls(bool enable);
-    // The font-set list drawn anew in the current language; it comes with the font-set list.
-    virtual void FillFontList() {}
+    // The font-set list drawn anew from the set, in the current language.
+    virtual void FillFontList();
 
     // The controls that start transfers with the printer, disabled while the window is busy (WindowBusy).
     virtual QList<QWidget*> TransferControls() const;
@@ -274,17 +285,17 @@ protected:
     virtual void cmbRange_Click();
     virtual void TxtText_Change();
     virtual void BtBrowse_Click();
-    virtual void btSelect_Click() {}
+    virtual void btSelect_Click();
 
     // Font Download.
-    virtual void BtDel_Click() {}
+    virtual void BtDel_Click();
     virtual void btProperties_Click();
-    virtual void btStore_Click() {}
-    virtual void btLoad_Click() {}
-    virtual void BtDownload_Click() {}
-    virtual void btCancel_Click() {}
-    virtual void ViewFonts_KeyDown(int& /*KeyCode*/, int /*Shift*/) {}
-    virtual void Timer1_Timer() {}
+    virtual void btStore_Click();
+    virtual void btLoad_Click();
+    virtual void BtDownload_Click();
+    virtual void btCancel_Click();
+    virtual void ViewFonts_KeyDown(int& KeyCode, int Shift);
+    virtual void Timer1_Timer();
 
     // Firmware Download (FrmFntDownFirmware.cpp): the wizard's start, and what the wizard asks of the window.
     virtual void btStart_Click();
@@ -316,6 +327,9 @@ protected:
     // Where the print-file dialog opens: the program's "xml" folder, or the user's documents folder when that one
     // cannot be written.
     QString PrintFileFolder() const;
+    // The folder of that name beside the program (made when missing), or the user's documents folder when that
+    // one cannot be written.
+    static QString FolderBesideProgram(const QString& name);
     // The memory ("UM") and identification ("UV") queries on a port. Each asks at most three times, shows its
     // messages and leaves the port closed on every path. True when a reply was read; a held port gives False
     // with "NO CONNECTION, spooled" as the Asian-font name or the identification.
@@ -331,6 +345,44 @@ protected:
     // controls adapted to the number of free letters (FrmFntDownFontSet.cpp).
     void FillLetterCombos();
     void UpdateRotationChoice();
+    // -----------------------------------------------------------------------------------------------------------
+
+    // Font-set list and download (FrmFntDownFontSet.cpp, FrmFntDownDownload.cpp) -------------------------------
+    // The sum of the memory figures of the fonts in the set, in KB; restarts at 0 when a font is added to an
+    // empty list.
+    double RequiredMemoryKB = 0;
+    // The characters of the font prepared last (BuildCodeList).
+    QList<int32_t> CodeList;
+    // Font-set files stored in this run; the next default name carries this number.
+    int32_t FontSetCounter = 0;
+    // Progress of a download: 100 per font sent; Cancel was pressed; print files of downloads offered so far.
+    int32_t ProgressBase = 0;
+    bool AbortRequested = false;
+    int32_t DownloadJobCounter = 0;
+    // Adds the composed font to the set under the letter shown in letterList, after the memory check; the new
+    // row in item. False when the font was refused (the set and the list are as before).
+    virtual bool AddFontToSet(QTreeWidgetItem*& item, QComboBox* letterList, const QString& rotationText);
+    // The printer memory of font i of the set (from 1) in KB; ok false when the font cannot be measured.
+    void EstimateFontMemory(int32_t i, double& kb, bool& ok);
+    // Gives font i's face, size and style to the renderer and sets it up.
+    void SetupDownloaderFont(int32_t i);
+    // CodeList gets the characters of font i: its chosen characters, else its whole code table.
+    void BuildCodeList(int32_t i);
+    // Delete Font, Properties, Store Set, Download and the list.
+    void EnableSetButtons(bool enable);
+    // The controls that rest while a download runs: Load Set, Close, Add Font and every page but Font Download
+    // on; Cancel the other way round.
+    void EnableDownloadControls(bool enable);
+    // Builds and sends font i of the set; false (after its message) when the port did not open, the write failed
+    // or the user cancelled.
+    virtual bool SendFont(int32_t i, const QString& port, bool isPrintFile);
+    // Where font-set files are offered: "Font Sets" beside the program, or a folder of the user's when that one
+    // cannot be written.
+    QString FontSetFolder() const;
+    // The file dialog of Store Set (store true) and Load Set; false when the user cancelled.
+    virtual bool ChooseFontSetFile(bool store, QString& path);
+    // The print file of a download; false when the user cancelled.
+    virtual bool ChooseDownloadFile(QString& path);
     // -----------------------------------------------------------------------------------------------------------
 
     // Memory display (FrmFntDownMemory.cpp) ------------------------------------------------------------------------
@@ -388,6 +440,13 @@ private:
     friend class WindowBusy;
     int busyDepth_ = 0;
     bool loaded_ = false;
+    bool unloaded_ = false;
+    // A download's handler runs; the desktop session ended meanwhile and the window waits to unload.
+    bool downloading_ = false;
+    bool unloadPending_ = false;
+    bool sessionEnding_ = false;
+    // Unloads after a session end that came during a download, once its handler has returned.
+    void UnloadAfterSessionEnd();
     QList<QPointer<QObject>> controls_; // every named control, in the order named
     QString CommandLine_;
     std::unique_ptr<TPortIO> PortIO_;

@@ -70,14 +70,19 @@ FrmFntDown::SendResult FrmFntDown::SendCommand(QString sPort, QString sCommand)
 
 QString FrmFntDown::PrintFileFolder() const
 {
+    return FolderBesideProgram(QStringLiteral("xml"));
+}
+
+QString FrmFntDown::FolderBesideProgram(const QString& name)
+{
     QDir program(ModelParams::programFolder());
-    const QString xml = program.filePath(QStringLiteral("xml"));
-    if (!QFileInfo(xml).exists())
-        program.mkdir(QStringLiteral("xml"));
-    const QFileInfo folder(xml);
+    const QString beside = program.filePath(name);
+    if (!QFileInfo(beside).exists())
+        program.mkdir(name);
+    const QFileInfo folder(beside);
     if (folder.isDir() && folder.isWritable())
         return folder.absoluteFilePath();
-    // An installation the user cannot write to: print files go where the user keeps documents.
+    // An installation the user cannot write to: the files go where the user keeps documents.
     for (auto location : {QStandardPaths::DocumentsLocation, QStandardPaths::HomeLocation}) {
         const QString path = QStandardPaths::writableLocation(location);
         if (!path.isEmpty() && QFileInfo(path).isDir())

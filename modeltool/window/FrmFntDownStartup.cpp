@@ -5,11 +5,17 @@
 #include "modeltool/common/Globals.h"
 #include "modeltool/common/MyCommon.h"
 #include "modeltool/fonts/FontObjects.h"
+#include "modeltool/fonts/FrmFntProperties.h"
 #include "modeltool/fonts/TFontDownloader.h"
 #include "modeltool/fonts/cfnt.h"
 #include "modeltool/forms/Ctl.h"
 #include "modeltool/forms/ErrorBox.h"
+#include "modeltool/link/TPortIO.h"
 #include "platform/base/ComError.h"
+#include "platform/system/InstanceLock.h"
+#include "platform/system/MessageBoxService.h"
+
+#include <QCoreApplication>
 
 #include <QComboBox>
 #include <QLabel>
@@ -26,10 +32,12 @@ void FrmFntDown::Form_Load()
     Ctl::setListIndex(CmbGF[0], 0);
     Ctl::setListIndex(CmbGF[1], 1);
     btSelect->setEnabled(true);
+    btCancel->setEnabled(false);
     BtBrowse->setEnabled(false);
     Option1[0]->setVisible(false);
     Option1[1]->setVisible(false);
-    // Still to come here: the Cancel and font-set buttons and the USB option.
+    EnableSetButtons(false);
+    Globals::UsbEquipped = true;
     LoadLanguageFile();
     SelectStartLanguage();
 
@@ -38,7 +46,16 @@ void FrmFntDown::Form_Load()
         Globals::AppTitle = MyCommon::AppInfo().GetLanguage(1000);
     } catch (const ComError&) {
     }
-    // Still to come here: the second-instance check.
+    try {
+        if (AnotherInstanceRunning()) {
+            // The instance that runs already is left alone; this one ends without showing its window.
+            SecondInstance = true;
+            MyCommon::AppInfo().MyMsg(1015, MessageBoxService::Exclamation);
+            close();
+            return;
+        }
+    } catch (const ComError&) {
+    }
     for (const auto& step : {std::function<void()>([this] { MyCommon::CurFont().FillListWithFonts(LstFnt); }),
                              std::function<void()>([] { MyCommon::CurFont().setScrDPIFromScreen(); }),
                              std::function<void()>([this] { FillWidthList(); })}) {
@@ -76,4 +93,62 @@ void FrmFntDown::Form_Load()
         Ctl::setTab(SSTab1, PageFontSelection);
         ShowPortErrors = true;
     }
+}
+
+bool FrmFntDown::AnotherInstanceRunning()
+{
+    InstanceLock* lock = InstanceLock::installed();
+    return lock && !lock->acquire();
+}
+
+void FrmFntDown::Form_QueryUnload(int& Cancel, int UnloadMode)
+{
+    // The close box and the program's own close wait while Close is off (a download runs); the end of the desktop
+    // session never waits.
+    if ((UnloadMode == 0 || UnloadMode == 1) && !BtClose->isEnabled())
+        Cancel = 1;
+}
+
+void FrmFntDown::BtClose_Click()
+{
+    close();
+}
+
+void FrmFntDown::Form_Unload(int& /*Cancel*/)
+{
+    FrmFntProperties::FrmOff();
+    PortIO_.reset();
+    MyCommon::ReleaseCurFont();
+    MyCommon::ReleaseCurFontSet();
+    MyCommon::ReleaseCurFontDef();
+    MyCommon::ReleaseAppInfo();
+    // A second instance ends here; its renderer was never made.
+    if (SecondInstance)
+        return;
+    FontDownloader.reset();
+}
+
+void FrmFntDown::SessionEnding()
+{
+    sessionEnding_ = true;
+    if (!downloading_)
+        return;
+    // The download's handler is still running further up the stack and uses the window's objects: the transfer
+    // is broken off, and the window unloads once that handler has returned.
+    unloadPending_ = true;
+    AbortRequested = true;
+    if (FontDownloader)
+        FontDownloader->AbortDownload();
+}
+
+void FrmFntDown::UnloadAfterSessionEnd()
+{
+    unloadPending_ = false;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            close();
+            QCoreApplication::quit();
+        },
+        Qt::QueuedConnection);
 }

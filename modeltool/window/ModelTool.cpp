@@ -8,6 +8,7 @@
 #include "modeltool/forms/ToolApplication.h"
 #include "modeltool/window/FrmFntDown.h"
 #include "platform/devices/UsbSerialAdapters.h"
+#include "platform/system/InstanceLock.h"
 #include "platform/system/MessageBoxService.h"
 
 void ModelTool::installServices(const ModelParams& params, MessageBoxService& messageBoxes)
@@ -32,12 +33,20 @@ int runModelTool(int argc, char** argv, const ModelParams& params, const ModelTo
     ToolApplication app(argc, argv);
     QtMessageBox messageBoxes;
     ModelTool::installServices(params, messageBoxes);
+    // One instance of the tool per user at a time; the lock goes when the program ends.
+    InstanceLock instanceLock(params.programName);
+    InstanceLock::install(&instanceLock);
     int result = 0;
     {
         const std::unique_ptr<FrmFntDown> window = ModelTool::makeMainWindow(makeWindow, app.arguments().mid(1));
-        window->show();
-        result = app.exec();
+        // Start-up runs before the window is shown: a second instance unloads during it and ends unseen.
+        window->Load();
+        if (!window->isUnloaded()) {
+            window->show();
+            result = app.exec();
+        }
     }
+    InstanceLock::install(nullptr);
     Ctl::setErrorReporter(nullptr);
     MessageBoxService::setInstance(nullptr);
     return result;

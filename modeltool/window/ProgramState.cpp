@@ -9,6 +9,7 @@
 #include "modeltool/fonts/FrmFntProperties.h"
 #include "modeltool/forms/Ctl.h"
 #include "modeltool/link/TPortIO.h"
+#include "platform/system/InstanceLock.h"
 
 void ProgramState::Reset()
 {
@@ -22,6 +23,7 @@ void ProgramState::Reset()
     ModelParams::setProgramFolder(QString());
     FirmwareProcedures::install(CommonFirmwareSequences::procedures());
     TPortIO::installFactory(nullptr);
+    InstanceLock::install(nullptr);
     Ctl::setErrorReporter(nullptr);
     FirmwareWizard::setPageRunner(nullptr);
 }

@@ -92,6 +92,9 @@ std::set<int> windowTextIds()
         ids.insert(id);
     for (int id = 3001; id <= 3016; ++id)
         ids.insert(id);
+    // The font set's and the download's messages, and the notice of a second start.
+    for (int id : {1007, 1008, 1009, 1012, 1013, 1014, 1015, 1016, 1017, 1018, 1030, 1032})
+        ids.insert(id);
     FrmFntDown window;
     FrmCharSet picker(QString(), nullptr);
     for (const QObject* form : {static_cast<const QObject*>(&window), static_cast<const QObject*>(&picker)})
