@@ -2,6 +2,7 @@
 
 #include "modeltool/common/PrinterReplies.h"
 #include "modeltool/common/RegKey.h"
+#include "modeltool/forms/OnFirstUse.h"
 
 #include <QList>
 #include <QPointer>
@@ -127,7 +128,8 @@ public:
     QLabel* LbTgPort = nullptr;
     QLabel* lbReqMemSum = nullptr;
     QTimer* Timer1 = nullptr;
-    QFileDialog* cdlConfig = nullptr;
+    // Made when first used: no start of the program waits for a dialog it may never show.
+    OnFirstUse<QFileDialog> cdlConfig;
 
     // Firmware Download.
     QGroupBox* Frame7 = nullptr;
