@@ -45,7 +45,10 @@ void BM_FaceListOverFcFontList(benchmark::State& state)
         list += t1 - t0;
         plain += t2 - t1;
     }
-    state.counters["faces"] = listPlain(faces().config());
+    FcFontSet* installed = FcConfigGetFonts(faces().config(), FcSetSystem);
+    state.counters["installed"] = installed ? installed->nfont : 0;
+    // FcFontList merges faces that answer alike for the objects asked (the linked copies).
+    state.counters["entries"] = listPlain(faces().config());
     state.counters["families"] = double(catalog->trueTypeFamilies().size());
     state.counters["ratio"] = double(list.count()) / double(plain.count());
     state.counters["list_ms"] = std::chrono::duration<double, std::milli>(list).count() / double(state.iterations());
