@@ -406,6 +406,255 @@ void TFontDownloader::RotateGlyph(int32_t rows, int32_t cols)
     }
 }
 
+namespace {
+// 64 dots of an image row from dot `from` on, the first in the high bit; dots before 0 and from `width` on are
+// blank.
+uint64_t dotsAt(const uint8_t* row, int32_t pitch, int32_t width, int32_t from)
+{
+    if (from >= width || from <= -64)
+        return 0;
+    const int32_t byte = from >= 0 ? from / 8 : -((7 - from) / 8);
+    const int32_t shift = from - byte * 8;
+    uint64_t v;
+    if (byte >= 0 && byte + 9 <= pitch) {
+        v = loadDots(row + byte) << shift;
+        if (shift)
+            v |= row[byte + 8] >> (8 - shift);
+    } else {
+        const auto at = [&](int32_t b) -> uint64_t { return b >= 0 && b < pitch ? row[b] : 0; };
+        uint64_t high = 0;
+        for (int32_t k = 0; k < 8; ++k)
+            high = (high << 8) | at(byte + k);
+        v = high << shift;
+        if (shift)
+            v |= at(byte + 8) >> (8 - shift);
+    }
+    const int32_t valid = width - from;
+    if (valid < 64)
+        v &= ~uint64_t(0) << (64 - valid);
+    return v;
+}
+// n bytes of dots from image column `from` on, of a row whose dots lie in its first `bytes` bytes (dots before
+// column 0 and after those bytes are blank).
+void putImageRow(uint8_t* out, int32_t n, const uint8_t* src, int32_t bytes, int32_t from)
+{
+    if (from >= 0) {
+        const int32_t q = from >> 3;
+        const int32_t s = from & 7;
+        src += q;
+        const int32_t avail = bytes - q;
+        int32_t k = 0;
+        if (s == 0) {
+            for (; k + 8 <= n && k + 8 <= avail; k += 8)
+                storeDots(out + k, loadDots(src + k));
+            for (; k < n; ++k)
+                out[k] = k < avail ? src[k] : 0;
+            return;
+        }
+        for (; k + 8 <= n && k + 9 <= avail; k += 8)
+            storeDots(out + k, (loadDots(src + k) << s) | (src[k + 8] >> (8 - s)));
+        for (; k < n; ++k) {
+            const uint8_t a = k < avail ? src[k] : 0;
+            const uint8_t b = k + 1 < avail ? src[k + 1] : 0;
+            out[k] = uint8_t((a << s) | (b >> (8 - s)));
+        }
+        return;
+    }
+    const int32_t d = -from;
+    const int32_t q = std::min(d >> 3, n);
+    const int32_t s = d & 7;
+    std::memset(out, 0, size_t(q));
+    out += q;
+    n -= q;
+    // Output byte i holds source byte i shifted right by s and the bits source byte i - 1 leaves over.
+    int32_t i = 0;
+    if (s == 0) {
+        for (; i + 8 <= n && i + 8 <= bytes; i += 8)
+            storeDots(out + i, loadDots(src + i));
+        for (; i < n; ++i)
+            out[i] = i < bytes ? src[i] : 0;
+        return;
+    }
+    if (n > 0) {
+        out[0] = bytes > 0 ? uint8_t(src[0] >> s) : 0;
+        i = 1;
+    }
+    for (; i + 8 <= n && i + 8 <= bytes; i += 8)
+        storeDots(out + i, (loadDots(src + i) >> s) | (uint64_t(src[i - 1]) << (64 - s)));
+    for (; i < n; ++i) {
+        const uint8_t a = i < bytes ? src[i] : 0;
+        const uint8_t b = i - 1 < bytes ? src[i - 1] : 0;
+        out[i] = uint8_t((a >> s) | (b << (8 - s)));
+    }
+}
+} // namespace
+
+// The box as MeasureGlyph finds it on the surface: the glyph drawn SpaceWidth dots in, its ink within the cell's
+// rows and the scanned byte columns, and the lines across its advance.
+bool TFontDownloader::PlaceGlyph(char16_t ch)
+{
+    GlyphWidth = GlyphSpacing = GlyphRowBytes = RotRowBytes = 0;
+    if (!PlainFont || CellHeight_ <= 0 || CellHeight_ > BitmapHeight)
+        RaiseFail();
+    const auto image = PlainFont->renderGlyph(ch);
+    if (!image)
+        RaiseFail();
+    PlacedBits = image->bits;
+    PlacedPitch = image->pitch;
+    PlacedWidth = image->bits ? image->width : 0;
+    PlacedRows = image->bits ? image->rows : 0;
+    PlacedRow = PlainFont->metrics().ascent - image->top;
+    const int32_t scanned = std::max((CellRect.right - 9) / 8 + 1, 0) * 8;
+    const int64_t origin = int64_t(SpaceWidth) + image->left;
+
+    // The image's part inside the cell's rows and the scanned columns.
+    const int32_t r0 = std::max(0, -PlacedRow);
+    const int32_t r1 = std::min(PlacedRows, CellHeight_ - PlacedRow);
+    const int32_t c0 = int32_t(std::clamp<int64_t>(-origin, 0, PlacedWidth));
+    const int32_t c1 = int32_t(std::clamp<int64_t>(scanned - origin, 0, PlacedWidth));
+    int32_t left = std::numeric_limits<int32_t>::max();
+    int32_t right = -1;
+    if (r0 < r1 && c0 < c1) {
+        const int32_t b0 = c0 / 8;
+        const int32_t b1 = (c1 - 1) / 8;
+        const int32_t n = b1 - b0 + 1;
+        std::array<uint8_t, 264> ink{};
+        for (int32_t r = r0; r < r1; ++r) {
+            const uint8_t* row = PlacedBits + size_t(r) * size_t(PlacedPitch) + b0;
+            for (int32_t k = 0; k < n; ++k)
+                ink[size_t(k)] |= row[k];
+        }
+        ink[0] &= uint8_t(0xFF >> (c0 % 8));
+        ink[size_t(n - 1)] &= uint8_t(0xFF << (7 - (c1 - 1) % 8));
+        for (int32_t k = 0; k < n; ++k)
+            if (const uint8_t v = ink[size_t(k)]) {
+                const int32_t column = (b0 + k) * 8;
+                left = std::min(left, int32_t(origin + column + std::countl_zero(v)));
+                right = int32_t(origin + column + 7 - std::countr_zero(v));
+            }
+    }
+    const RasterFont::Bar underline = PlainFont->underlineBar();
+    const RasterFont::Bar strikeOut = PlainFont->strikeOutBar();
+    if (underline.thickness > 0 || strikeOut.thickness > 0) {
+        const int32_t barLeft = std::max(SpaceWidth, 0);
+        const int32_t barRight =
+            int32_t(std::min({int64_t(SpaceWidth) + image->advance, int64_t(scanned), int64_t(BitmapWidth)}) - 1);
+        if (barLeft <= barRight) {
+            left = std::min(left, barLeft);
+            right = std::max(right, barRight);
+        }
+    }
+    if (right < 0)
+        return false;
+    GlyphWidth = GlyphSpacing = right - left + 1;
+    GlyphRowBytes = (GlyphWidth + 7) / 8;
+    RotRowBytes = (CellHeight_ + 7) / 8;
+    PlacedColumn = int32_t(left - origin);
+    const std::array<std::pair<bool, std::pair<int32_t, int32_t>>, 2> bars{
+        std::pair{FontUnderline_, std::pair{UnderlinePos, UnderlineThick}},
+        std::pair{FontStrikeout_, std::pair{StrikePos, StrikeThick}}};
+    for (int32_t y = 0; y < CellHeight_; ++y) {
+        const int32_t r = y - PlacedRow;
+        RowKind[size_t(y)] = r >= 0 && r < PlacedRows ? RowImage : RowBlank;
+    }
+    for (const auto& [on, bar] : bars)
+        if (on)
+            for (int32_t y = std::max(bar.first - bar.second + 1, 0); y <= std::min(bar.first, CellHeight_ - 1); ++y)
+                RowKind[size_t(y)] = RowBar;
+    return true;
+}
+
+// Dots of the box's row from its byte `byte` on, 64 of them, the first in the high bit (dots after the glyph's
+// width included: the callers leave them out).
+uint64_t TFontDownloader::PlacedDots(int32_t row, int32_t byte) const
+{
+    switch (RowKind[size_t(row)]) {
+    case RowBar: return ~uint64_t(0);
+    case RowImage:
+        return dotsAt(PlacedBits + size_t(row - PlacedRow) * size_t(PlacedPitch), PlacedPitch, PlacedWidth,
+                      PlacedColumn + 8 * byte);
+    default: return 0;
+    }
+}
+
+void TFontDownloader::WriteUpright(uint8_t* record) const
+{
+    const int32_t n = GlyphRowBytes;
+    const uint8_t lastMask = uint8_t(0xFF << ((8 - GlyphWidth % 8) % 8));
+    const int32_t bytes = (PlacedWidth + 7) / 8;
+    // Where the box runs past the image's width, the bits after it (padding of the image's last byte) are cleared.
+    const int32_t inside = PlacedWidth - PlacedColumn;
+    for (int32_t y = 0; y < CellHeight_; ++y, record += n) {
+        switch (RowKind[size_t(y)]) {
+        case RowBar: std::memset(record, 0xFF, size_t(n)); break;
+        case RowImage:
+            putImageRow(record, n, PlacedBits + size_t(y - PlacedRow) * size_t(PlacedPitch), bytes, PlacedColumn);
+            if (inside < GlyphWidth) {
+                const int32_t from = std::max(inside, 0);
+                if (from % 8)
+                    record[from / 8] &= uint8_t(0xFF << (8 - from % 8));
+                for (int32_t k = (from + 7) / 8; k < n; ++k)
+                    record[k] = 0;
+            }
+            break;
+        default: std::memset(record, 0, size_t(n)); continue;
+        }
+        record[n - 1] &= lastMask;
+    }
+}
+
+// As RotateGlyph turns the grabbed rows: source column x becomes row x, source row y the column rows - 1 - y, 8 x 8
+// dots at a time, the blocks wholly blank left as cleared.
+void TFontDownloader::WriteTurned(uint8_t* record) const
+{
+    const int32_t rows = CellHeight_;
+    const int32_t cols = GlyphWidth;
+    const int32_t b = RotRowBytes;
+    const int32_t sourceBytes = GlyphRowBytes;
+    std::fill_n(record, size_t(b) * size_t(cols), uint8_t(0));
+    for (int32_t kb = 0; kb < b; ++kb) {
+        const int32_t y0 = rows - 8 - 8 * kb;
+        bool blank = true;
+        for (int32_t y = std::max(y0, 0); y <= y0 + 7 && blank; ++y)
+            blank = RowKind[size_t(y)] == RowBlank;
+        if (blank)
+            continue;
+        uint8_t* turnedRow = record + size_t(kb);
+        for (int32_t xb8 = 0; xb8 < sourceBytes; xb8 += 8) {
+            uint64_t w[8];
+            for (int32_t k = 0; k < 8; ++k) {
+                const int32_t y = y0 + 7 - k;
+                w[k] = y >= 0 ? PlacedDots(y, xb8) : 0;
+            }
+            for (int32_t k = 0; k < 4; ++k) {
+                const uint64_t a = w[k], c = w[k + 4];
+                w[k] = (a & 0xFFFFFFFF00000000ull) | (c >> 32);
+                w[k + 4] = (a << 32) | (c & 0x00000000FFFFFFFFull);
+            }
+            for (const int32_t k : {0, 1, 4, 5}) {
+                const uint64_t a = w[k], c = w[k + 2];
+                w[k] = (a & 0xFFFF0000FFFF0000ull) | ((c >> 16) & 0x0000FFFF0000FFFFull);
+                w[k + 2] = ((a << 16) & 0xFFFF0000FFFF0000ull) | (c & 0x0000FFFF0000FFFFull);
+            }
+            for (const int32_t k : {0, 2, 4, 6}) {
+                const uint64_t a = w[k], c = w[k + 1];
+                w[k] = (a & 0xFF00FF00FF00FF00ull) | ((c >> 8) & 0x00FF00FF00FF00FFull);
+                w[k + 1] = ((a << 8) & 0xFF00FF00FF00FF00ull) | (c & 0x00FF00FF00FF00FFull);
+            }
+            for (int32_t m = 0; m < 8 && xb8 + m < sourceBytes; ++m) {
+                if (!w[m])
+                    continue;
+                const uint64_t turned = transpose8(w[m]);
+                const int32_t x = (xb8 + m) * 8;
+                const int32_t columns = std::min(8, cols - x);
+                uint8_t* dest = turnedRow + size_t(x) * size_t(b);
+                for (int32_t j = 0; j < columns; ++j, dest += b)
+                    *dest = uint8_t(turned >> (56 - 8 * j));
+            }
+        }
+    }
+}
+
 double TFontDownloader::GetAverageWidth()
 {
     const int32_t width = FontWidth_;
@@ -516,7 +765,8 @@ void TFontDownloader::BuildFontData(uint8_t FontLetter, int32_t CharDir, const Q
     int32_t sent = 0;
     if (!PortIO_->GetIOState(sent))
         RaiseFail();
-    SetupFont();
+    // The reference glyph is for the charset test only.
+    SetupFonttest();
     if (CellHeight_ > kMaxDots)
         RaiseFail();
 
@@ -538,7 +788,7 @@ void TFontDownloader::BuildFontData(uint8_t FontLetter, int32_t CharDir, const Q
     p += sizeof commands;
     for (int32_t i = 0; i < n; ++i) {
         const int32_t entry = codeList[i];
-        if (!RenderChar(CodePages::entryCharacter(entry), CharDir, false))
+        if (!PlaceGlyph(CodePages::entryCharacter(entry)))
             RaiseFail();
         if (GlyphSpacing < GlyphWidth || GlyphSpacing > kMaxDots)
             RaiseFail();
@@ -551,9 +801,10 @@ void TFontDownloader::BuildFontData(uint8_t FontLetter, int32_t CharDir, const Q
         data[p + 2] = uint8_t(CharDir == 0 ? GlyphRowBytes : GlyphWidth);
         p += 3;
         if (CharDir == 0)
-            p = CopyRows(GlyphBuf, data, size_t(block.size()), p, rows, RowStride, rowBytes);
+            WriteUpright(data + p);
         else
-            p = CopyRows(RotBuf, data, size_t(block.size()), p, rows, RotStride, rowBytes);
+            WriteTurned(data + p);
+        p += recordSize - 3;
     }
     reserve(1)[p++] = '\n';
     block.resize(qsizetype(p));

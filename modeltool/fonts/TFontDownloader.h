@@ -113,6 +113,12 @@ private:
                            size_t start, int32_t rows, int32_t stride, int32_t rowBytes);
     int32_t GrabGlyph(int32_t lines, int32_t left);
     int32_t MeasureGlyph(char16_t ch);
+    // The block's way: the glyph's box found on FreeType's image itself and its dots moved straight into the
+    // block, turned on the way where they are turned; the same dots as measuring, grabbing and turning give.
+    bool PlaceGlyph(char16_t ch);
+    uint64_t PlacedDots(int32_t row, int32_t byte) const;
+    void WriteUpright(uint8_t* record) const;
+    void WriteTurned(uint8_t* record) const;
 
     QString fontname_;
     int32_t FontHeight_ = 0;
@@ -166,4 +172,14 @@ private:
     int32_t GlyphBottom = -1;
     // The rows of the cell ORed together, one byte per byte column.
     std::array<uint8_t, 256> ColumnInk{};
+    // The glyph PlaceGlyph placed: FreeType's image (valid until the font renders again), the image column of the
+    // box's column 0, the cell row of the image's row 0, and what each row of the cell holds.
+    const uint8_t* PlacedBits = nullptr;
+    int32_t PlacedPitch = 0;
+    int32_t PlacedWidth = 0;
+    int32_t PlacedRows = 0;
+    int32_t PlacedColumn = 0;
+    int32_t PlacedRow = 0;
+    enum : uint8_t { RowBlank, RowImage, RowBar };
+    std::array<uint8_t, 256> RowKind{};
 };

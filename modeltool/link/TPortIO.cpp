@@ -162,14 +162,22 @@ int32_t TPortIO::WritePort(const QByteArray& Packet, int32_t PacketLen)
     if (!beginTransfer())
         return endTransfer(-2);
 
+    // Events run while a block waits on the line (a printer that holds it with XOFF) as they run between blocks,
+    // so the window stays live; Cancel stops the waiting block.
+    const PortDevice::WaitHook whileWaiting = [this] {
+        pumpEvents();
+        return !AbortFlag_;
+    };
+    const auto failed = [this](const PortDevice::IoResult& r) {
+        ByteCount_ += static_cast<int32_t>(r.bytes);
+        return endTransfer(r.status == PortDevice::IoStatus::Stopped ? -3 : -2);
+    };
     const int32_t rest = PacketLen % BlockSize;
     const int32_t pause = blockPauseMs();
     for (int32_t offset = 0; offset + BlockSize <= PacketLen - rest; offset += BlockSize) {
-        const auto r = device_.write(std::span<const char>(Packet.constData() + offset, BlockSize));
-        if (r.status != PortDevice::IoStatus::Complete) {
-            ByteCount_ += static_cast<int32_t>(r.bytes);
-            return endTransfer(-2);
-        }
+        const auto r = device_.write(std::span<const char>(Packet.constData() + offset, BlockSize), whileWaiting);
+        if (r.status != PortDevice::IoStatus::Complete)
+            return failed(r);
         ByteCount_ += BlockSize;
         pumpEvents();
         if (AbortFlag_)
@@ -177,11 +185,9 @@ int32_t TPortIO::WritePort(const QByteArray& Packet, int32_t PacketLen)
         Globals::WaitMilliseconds(pause);
     }
     if (rest > 0) {
-        const auto r = device_.write(std::span<const char>(Packet.constData() + PacketLen - rest, rest));
-        if (r.status != PortDevice::IoStatus::Complete) {
-            ByteCount_ += static_cast<int32_t>(r.bytes);
-            return endTransfer(-2);
-        }
+        const auto r = device_.write(std::span<const char>(Packet.constData() + PacketLen - rest, rest), whileWaiting);
+        if (r.status != PortDevice::IoStatus::Complete)
+            return failed(r);
     }
     ByteCount_ += rest;
     return endTransfer(IoState_);

@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFileDialog>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QGridLayout>
@@ -85,6 +86,9 @@ QGridLayout* FrmFntDown::gridOf(QWidget* container)
 
 QObject* FrmFntDown::control(const QString& name, int index) const
 {
+    // Asking for the file dialog by name is a use of it.
+    if (name == QLatin1String("cdlConfig"))
+        (void)cdlConfig.get();
     for (const QPointer<QObject>& o : controls_) {
         if (!o || o->objectName() != name)
             continue;

@@ -3,6 +3,7 @@
 #include "modeltool/common/PrinterReplies.h"
 #include "modeltool/common/RegKey.h"
 #include "modeltool/firmware/FirmwareHost.h"
+#include "modeltool/forms/OnFirstUse.h"
 
 #include <QList>
 #include <QPointer>
@@ -132,7 +133,8 @@ public:
     QLabel* LbTgPort = nullptr;
     QLabel* lbReqMemSum = nullptr;
     QTimer* Timer1 = nullptr;
-    QFileDialog* cdlConfig = nullptr;
+    // Made when first used: no start of the program waits for a dialog it may never show.
+    OnFirstUse<QFileDialog> cdlConfig;
 
     // Firmware Download.
     QGroupBox* Frame7 = nullptr;

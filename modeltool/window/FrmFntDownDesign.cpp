@@ -227,9 +227,12 @@ void FrmFntDown::buildFontDownload(QWidget* page)
     nameControl(Timer1, QStringLiteral("Timer1"));
     Timer1->setInterval(50);
 
-    cdlConfig = new QFileDialog(this);
-    nameControl(cdlConfig, QStringLiteral("cdlConfig"));
-    cdlConfig->setOption(QFileDialog::DontUseNativeDialog);
+    cdlConfig.setMaker([this] {
+        auto* dialog = new QFileDialog(this);
+        nameControl(dialog, QStringLiteral("cdlConfig"));
+        dialog->setOption(QFileDialog::DontUseNativeDialog);
+        return dialog;
+    });
 
     auto* buttons = new QVBoxLayout;
     for (QPushButton* b : {BtDel, btProperties, btStore, btLoad, BtDownload, btCancel})

@@ -221,10 +221,13 @@ bool PortDevice::close()
     return ok;
 }
 
-PortDevice::Wait PortDevice::waitFor(short events, TimePoint deadline, bool deviceRefusedWhenReady)
+PortDevice::Wait PortDevice::waitFor(short events, TimePoint deadline, bool deviceRefusedWhenReady,
+                                     const WaitHook& whileWaiting)
 {
     Clock& clock = Clock::instance();
     for (;;) {
+        if (whileWaiting && !whileWaiting())
+            return Wait::Stopped;
         const TimePoint now = clock.now();
         if (now >= deadline)
             return Wait::TimedOut;
@@ -247,7 +250,7 @@ PortDevice::Wait PortDevice::waitFor(short events, TimePoint deadline, bool devi
     }
 }
 
-PortDevice::IoResult PortDevice::write(std::span<const char> data)
+PortDevice::IoResult PortDevice::write(std::span<const char> data, const WaitHook& whileWaiting)
 {
     IoResult result;
     if (fd_ < 0) {
@@ -258,6 +261,10 @@ PortDevice::IoResult PortDevice::write(std::span<const char> data)
     const qsizetype size = static_cast<qsizetype>(data.size());
     const TimePoint deadline = Clock::instance().now() + writeTimeout_;
     bool refusedWhenReady = false;
+    // Should the hook raise, what this write queued has not been sent.
+    const bool pendingBefore = outputPending_;
+    if (whileWaiting)
+        outputPending_ = true;
     while (result.bytes < size) {
         const ssize_t n = ::write(fd_, data.data() + result.bytes, static_cast<size_t>(size - result.bytes));
         if (n > 0) {
@@ -272,10 +279,15 @@ PortDevice::IoResult PortDevice::write(std::span<const char> data)
             result.error = errno;
             break;
         }
-        const Wait wait = waitFor(POLLOUT, deadline, refusedWhenReady);
+        const Wait wait = waitFor(POLLOUT, deadline, refusedWhenReady, whileWaiting);
         if (wait == Wait::TimedOut) {
             result.status = IoStatus::TimedOut;
             result.error = ETIMEDOUT;
+            break;
+        }
+        if (wait == Wait::Stopped) {
+            result.status = IoStatus::Stopped;
+            result.error = ECANCELED;
             break;
         }
         if (wait == Wait::HungUp) {
@@ -292,6 +304,12 @@ PortDevice::IoResult PortDevice::write(std::span<const char> data)
     if (kind_ == Kind::Serial && result.status == IoStatus::Complete) {
         Clock& clock = Clock::instance();
         for (int queued = outputQueued(fd_); queued > 0; queued = outputQueued(fd_)) {
+            if (whileWaiting && !whileWaiting()) {
+                result.status = IoStatus::Stopped;
+                result.error = ECANCELED;
+                result.bytes -= std::min<qsizetype>(outputQueued(fd_), result.bytes);
+                break;
+            }
             const TimePoint now = clock.now();
             if (now >= deadline) {
                 result.status = IoStatus::TimedOut;
@@ -302,6 +320,7 @@ PortDevice::IoResult PortDevice::write(std::span<const char> data)
             sleepMs(sliceMs(now, deadline, DrainSlice));
         }
     }
+    outputPending_ = pendingBefore;
     if (result.status != IoStatus::Complete) {
         lastError_ = result.error;
         outputPending_ = true;

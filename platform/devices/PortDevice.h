@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <span>
 
@@ -24,8 +25,9 @@ public:
     enum class Kind { Serial, Parallel, File };
     enum class OpenResult { Opened, Held, Failed };
     // Complete: every byte moved. TimedOut: the time-out ran out first; for a read that is the normal end of a
-    // reply shorter than asked, for a write it is a failure. Failed: an error or a hang-up.
-    enum class IoStatus { Complete, TimedOut, Failed };
+    // reply shorter than asked, for a write it is a failure. Failed: an error or a hang-up. Stopped: the caller's
+    // wait hook asked the write to stop.
+    enum class IoStatus { Complete, TimedOut, Failed, Stopped };
 
     struct IoResult {
         IoStatus status = IoStatus::Complete;
@@ -66,13 +68,17 @@ public:
     int lastError() const { return lastError_; }
 
     // Writes all of data unless the write time-out runs out (TimedOut) or the link fails or hangs up (Failed).
-    IoResult write(std::span<const char> data);
+    // whileWaiting, when given, runs at every slice of a wait on the line (a full queue, a line the printer holds
+    // with XOFF, output still draining), so that the caller can let events run; when it answers false the write
+    // ends as Stopped. What it raises passes through, the data not yet sent left queued for close() to drop.
+    using WaitHook = std::function<bool()>;
+    IoResult write(std::span<const char> data, const WaitHook& whileWaiting = {});
     // Reads until data is full (Complete), the read time-out runs out (TimedOut, with what came so far in place)
     // or the link fails or hangs up (Failed). Only a serial line can be read.
     IoResult read(std::span<char> data);
 
 private:
-    enum class Wait { Ready, TimedOut, HungUp };
+    enum class Wait { Ready, TimedOut, HungUp, Stopped };
 
     OpenResult openSerial(const QByteArray& path, const Options& options);
     OpenResult openParallel(const QByteArray& path);
@@ -80,7 +86,8 @@ private:
     bool lockExclusively(bool& held);
     bool configureLine(const Options& options);
     OpenResult fail(int error);
-    Wait waitFor(short events, std::chrono::steady_clock::time_point deadline, bool deviceRefusedWhenReady);
+    Wait waitFor(short events, std::chrono::steady_clock::time_point deadline, bool deviceRefusedWhenReady,
+                 const WaitHook& whileWaiting = {});
 
     int fd_ = -1;
     Kind kind_ = Kind::Serial;

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <cstring>
 #include <list>
 #include <map>
 #include <mutex>
@@ -68,20 +69,36 @@ QString utf16BigEndian(const FT_SfntName& name)
     return text;
 }
 
-// Windows lists a family for the ANSI character set when its Unicode map covers code page 1252: the OS/2
-// code-page bits say so where they are filled in, else the map's own letters decide. Symbol-only fonts are not
-// listed.
-bool coversAnsi(FT_Face face)
+// Windows lists a family for the ANSI character set when its Unicode map covers code page 1252. fontconfig's
+// character set of the face stands for the map: a face with the Latin letters A and e acute is listed.
+bool coversAnsi(FcPattern* font)
 {
-    bool unicode = false;
-    for (FT_Int i = 0; i < face->num_charmaps; ++i)
-        unicode = unicode || face->charmaps[i]->encoding == FT_ENCODING_UNICODE;
-    if (!unicode)
-        return false;
-    const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
-    if (os2 && os2->version != 0xFFFF && os2->version >= 1 && (os2->ulCodePageRange1 | os2->ulCodePageRange2))
-        return (os2->ulCodePageRange1 & 1) != 0;
-    return FT_Get_Char_Index(face, 'A') != 0 && FT_Get_Char_Index(face, 0xE9) != 0;
+    FcCharSet* characters = nullptr;
+    return FcPatternGetCharSet(font, FC_CHARSET, 0, &characters) == FcResultMatch && characters &&
+           FcCharSetHasChar(characters, 'A') && FcCharSetHasChar(characters, 0xE9);
+}
+
+// The face's legacy family (name 1 of its name table) as fontconfig gives it: fontconfig lists a face's families
+// the WWS family first, then the typographic family, then the legacy one, so the legacy family is the last
+// English one (the first family when none is English).
+QString listedFamily(FcPattern* font)
+{
+    QString first;
+    QString english;
+    FcChar8* value = nullptr;
+    for (int n = 0; FcPatternGetString(font, FC_FAMILY, n, &value) == FcResultMatch; ++n) {
+        if (!value)
+            continue;
+        const QString family = QString::fromUtf8(reinterpret_cast<const char*>(value));
+        if (n == 0)
+            first = family;
+        FcChar8* lang = nullptr;
+        if (FcPatternGetString(font, FC_FAMILYLANG, n, &lang) == FcResultMatch && lang &&
+            (std::strcmp(reinterpret_cast<const char*>(lang), "en") == 0 ||
+             std::strncmp(reinterpret_cast<const char*>(lang), "en-", 3) == 0))
+            english = family;
+    }
+    return english.isEmpty() ? first : english;
 }
 
 QString fcString(FcPattern* pattern, const char* object, int n = 0)
@@ -236,22 +253,19 @@ QString FontCatalog::legacyFamily(FT_FaceRec_* face)
 
 QStringList FontCatalog::trueTypeFamilies() const
 {
+    // From fontconfig's answers alone: no font file is opened to list the faces.
     QStringList names;
     FcPattern* pattern = FcPatternBuild(nullptr, FC_FONTFORMAT, FcTypeString, "TrueType", FC_SCALABLE, FcTypeBool,
                                         FcTrue, static_cast<char*>(nullptr));
-    FcObjectSet* objects = FcObjectSetBuild(FC_FILE, FC_INDEX, FC_FAMILY, static_cast<char*>(nullptr));
+    FcObjectSet* objects = FcObjectSetBuild(FC_INDEX, FC_FAMILY, FC_FAMILYLANG, FC_CHARSET, static_cast<char*>(nullptr));
     FcFontSet* fonts = pattern && objects ? FcFontList(d->config, pattern, objects) : nullptr;
     for (int i = 0; fonts && i < fonts->nfont; ++i) {
         FcPattern* font = fonts->fonts[i];
-        const int index = fcInteger(font, FC_INDEX, 0);
-        if (index >> 16) // a named instance of a variable font: its family is listed with the font itself
+        if (fcInteger(font, FC_INDEX, 0) >> 16) // a named instance of a variable font: listed with the font itself
             continue;
-        const QByteArray file = QFile::encodeName(fcString(font, FC_FILE));
-        FT_Face face = nullptr;
-        if (file.isEmpty() || FT_New_Face(d->library, file.constData(), index, &face) != 0)
+        if (!coversAnsi(font))
             continue;
-        const QString family = coversAnsi(face) ? legacyFamily(face) : QString();
-        FT_Done_Face(face);
+        const QString family = listedFamily(font);
         const bool fits = std::all_of(family.begin(), family.end(), [](QChar c) { return Cp1252::canEncode(c); }) &&
                           family.size() <= 31;
         if (!family.isEmpty() && fits)

@@ -42,7 +42,8 @@ public:
     // The families a font list offers, as an ANSI enumeration of TrueType fonts lists them: scalable TrueType
     // faces that cover the Windows-1252 (Latin 1) code page, one entry per family under its legacy name (the
     // English name-table family, "DejaVu Sans Condensed" for a condensed bold face), names that fit a face name
-    // (31 bytes of Windows-1252) only, sorted without regard to case, each once.
+    // (31 bytes of Windows-1252) only, sorted without regard to case, each once. Made from fontconfig's cached
+    // answers (one FcFontList); no font file is opened until a font is made from it.
     QStringList trueTypeFamilies() const;
 
     // The face fontconfig picks for a family, weight (100 to 900, 0 = 400) and slant. An unknown family gets

@@ -78,6 +78,8 @@ struct RasterFont::Data {
     bool symbolMap = false;
     mutable std::unordered_map<FT_UInt, Glyph> glyphs;
     mutable size_t cachedBytes = 0;
+    // The last image renderGlyph had to convert (FreeType's own is used where it has the layout asked for).
+    mutable Glyph converted;
 
     ~Data()
     {
@@ -365,6 +367,35 @@ std::optional<QSize> RasterFont::textExtent(std::u16string_view text) const
 bool RasterFont::hasGlyph(char32_t ch) const
 {
     return d->glyphIndex(ch) != 0;
+}
+
+std::optional<RasterFont::GlyphImage> RasterFont::renderGlyph(char32_t ch) const
+{
+    if (!d->loadSlot(d->glyphIndex(ch)))
+        return std::nullopt;
+    FT_GlyphSlot slot = d->face->glyph;
+    GlyphImage image;
+    image.advance = int((slot->advance.x + 32) >> 6);
+    if (slot->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) != 0)
+        return std::nullopt;
+    const FT_Bitmap& bitmap = slot->bitmap;
+    image.left = slot->bitmap_left;
+    image.top = slot->bitmap_top;
+    image.width = int(bitmap.width);
+    image.rows = int(bitmap.rows);
+    if (image.width == 0 || image.rows == 0)
+        return image;
+    // A bi-level rendering is used in place.
+    if (bitmap.pixel_mode == FT_PIXEL_MODE_MONO && bitmap.pitch > 0) {
+        image.pitch = bitmap.pitch;
+        image.bits = bitmap.buffer;
+        return image;
+    }
+    if (!d->renderSlot(d->converted))
+        return std::nullopt;
+    image.pitch = d->converted.pitch;
+    image.bits = d->converted.bits.data();
+    return image;
 }
 
 bool RasterFont::draw(RasterSurface& surface, int x, int y, std::u16string_view text, bool opaque) const

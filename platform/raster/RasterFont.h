@@ -70,6 +70,22 @@ public:
     // Whether the face has a glyph of its own for the character (U+0000 never has).
     bool hasGlyph(char32_t ch) const;
 
+    // One character's glyph as drawing it puts it down, for a caller that places the dots itself: the image (rows
+    // `pitch` bytes apart, leftmost dot in the high bit; bits after `width` in a row are no part of it) placed
+    // from the pen and the baseline, and the advance. Rendered anew and not kept; the image lives until the next
+    // call on the font.
+    struct GlyphImage {
+        int advance = 0;
+        int left = 0; // from the pen position to the image's left column
+        int top = 0;  // from the baseline up to the image's top row
+        int width = 0;
+        int rows = 0;
+        int pitch = 0;
+        const unsigned char* bits = nullptr;
+    };
+    // Empty when the glyph cannot be loaded or rendered.
+    std::optional<GlyphImage> renderGlyph(char32_t ch) const;
+
 private:
     friend class RasterSurface;
     struct Data;

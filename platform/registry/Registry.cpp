@@ -26,11 +26,12 @@ struct FileStamp {
     dev_t dev = 0;
     ino_t ino = 0;
     timespec mtime{};
+    timespec ctime{};
     off_t size = -1;
     bool operator==(const FileStamp& o) const
     {
         return dev == o.dev && ino == o.ino && mtime.tv_sec == o.mtime.tv_sec && mtime.tv_nsec == o.mtime.tv_nsec &&
-               size == o.size;
+               ctime.tv_sec == o.ctime.tv_sec && ctime.tv_nsec == o.ctime.tv_nsec && size == o.size;
     }
 };
 
@@ -38,6 +39,8 @@ struct Hive {
     Hive(HKEY hive, const char* file) : id(hive), fileName(file) {}
     HKEY id;
     const char* fileName;
+    // The file as last read or written, kept while the file is the same one, unchanged (the stamp): every change
+    // is written through a new file renamed over the old, so another writer's change always shows in the stamp.
     RegistryNode tree;
     bool loaded = false;
     FileStamp stamp;
@@ -114,6 +117,7 @@ FileStamp stampOf(const QString& file)
         s.dev = st.st_dev;
         s.ino = st.st_ino;
         s.mtime = st.st_mtim;
+        s.ctime = st.st_ctim;
         s.size = st.st_size;
     }
     return s;
@@ -288,7 +292,8 @@ private:
     int fd_ = -1;
 };
 
-// Applies change to the freshest copy of the hive and writes it back; the change answers a result code.
+// Applies change to the freshest copy of the hive and writes it back; the change answers a result code, and
+// changes nothing when it answers an error. The copy kept is used unless the file changed since it was read.
 int32_t mutate(HKEY hiveId, const std::function<int32_t(RegistryNode&)>& change)
 {
     Hive* h = hiveOf(hiveId);
@@ -299,16 +304,16 @@ int32_t mutate(HKEY hiveId, const std::function<int32_t(RegistryNode&)>& change)
         qWarning("Registry: cannot lock %s: %s", qPrintable(Registry::root()), std::strerror(errno));
         return ERROR_LOCK_VIOLATION;
     }
-    h->loaded = false;
     refresh(*h);
     if (h->readError != ERROR_SUCCESS)
         return h->readError;
-    RegistryNode copy = h->tree;
-    const int32_t rc = change(copy);
+    const int32_t rc = change(h->tree);
     if (rc != ERROR_SUCCESS)
         return rc;
     QByteArray text = "NudoRegistry 1\n";
-    writeNode(text, copy, QByteArray());
+    writeNode(text, h->tree, QByteArray());
+    // The tree now holds a change the file may not: whatever happens below, the next access reads the file.
+    h->loaded = false;
     // The lines the rewrite drops are kept once, beside the hive, for whoever wants to see what was lost.
     if (h->damaged && !replaceFile(hiveFile(*h) + QStringLiteral(".damaged"), h->damagedText))
         return ERROR_WRITE_FAULT;
@@ -316,8 +321,8 @@ int32_t mutate(HKEY hiveId, const std::function<int32_t(RegistryNode&)>& change)
         return ERROR_WRITE_FAULT;
     h->damaged = false;
     h->damagedText.clear();
-    h->tree = std::move(copy);
     h->stamp = stampOf(hiveFile(*h));
+    h->loaded = true;
     return ERROR_SUCCESS;
 }
 
@@ -333,10 +338,14 @@ RegistryNode* navigate(RegistryNode& tree, const QStringList& path)
 }
 
 // What a key looks like to a reader: stored keys, overlays mounted at or above it, and the parents of mounts.
+// A stored key is looked at in place (valid until the hive is next read or changed); overlays and keys that
+// show mounts below them are copies.
 struct View {
-    RegistryNode node;
+    const RegistryNode* stored = nullptr;
+    RegistryNode own;
     bool exists = false;
     bool readOnly = false;
+    const RegistryNode& node() const { return stored ? *stored : own; }
 };
 
 View viewOf(HKEY hiveId, const QStringList& path)
@@ -349,7 +358,7 @@ View viewOf(HKEY hiveId, const QStringList& path)
             const RegistryNode* n = navigate(snap, path.mid(m.path.size()));
             v.readOnly = true;
             if (n) {
-                v.node = *n;
+                v.own = *n;
                 v.exists = true;
             }
             return v;
@@ -357,15 +366,17 @@ View viewOf(HKEY hiveId, const QStringList& path)
     }
     Hive* h = hiveOf(hiveId);
     refresh(*h);
-    if (const RegistryNode* n = navigate(h->tree, path)) {
-        v.node = *n;
-        v.exists = true;
-    }
-    v.exists = v.exists || path.isEmpty();
+    const RegistryNode* stored = navigate(h->tree, path);
+    v.stored = stored;
+    v.exists = stored || path.isEmpty();
     for (const Mount& m : s.mounts) {
         if (m.hive == hiveId && m.path.size() > path.size() && samePrefix(path, m.path)) {
+            if (v.stored) {
+                v.own = *v.stored;
+                v.stored = nullptr;
+            }
             v.exists = true;
-            v.node.subkey(m.path[path.size()]);
+            v.own.subkey(m.path[path.size()]);
         }
     }
     return v;
@@ -567,7 +578,7 @@ int32_t Registry::EnumKey(HKEY key, int32_t index, QString& name)
     if (const int32_t rc = viewOfHandle(key, v); rc != ERROR_SUCCESS)
         return rc;
     QStringList names;
-    for (const RegistryNode& k : v.node.subkeys)
+    for (const RegistryNode& k : v.node().subkeys)
         names << k.name;
     std::sort(names.begin(), names.end(),
               [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
@@ -583,9 +594,9 @@ int32_t Registry::EnumValue(HKEY key, int32_t index, QString& name)
     View v;
     if (const int32_t rc = viewOfHandle(key, v); rc != ERROR_SUCCESS)
         return rc;
-    if (index < 0 || static_cast<size_t>(index) >= v.node.values.size())
+    if (index < 0 || static_cast<size_t>(index) >= v.node().values.size())
         return ERROR_NO_MORE_ITEMS;
-    name = v.node.values[static_cast<size_t>(index)].name;
+    name = v.node().values[static_cast<size_t>(index)].name;
     return ERROR_SUCCESS;
 }
 
@@ -595,7 +606,7 @@ int32_t Registry::QueryValue(HKEY key, const QString& valueName, int32_t* type, 
     View v;
     if (const int32_t rc = viewOfHandle(key, v); rc != ERROR_SUCCESS)
         return rc;
-    const RegistryValue* value = v.node.findValue(valueName);
+    const RegistryValue* value = v.node().findValue(valueName);
     if (!value)
         return ERROR_FILE_NOT_FOUND;
     if (type)
@@ -633,7 +644,7 @@ int32_t Registry::DeleteKey(HKEY key, const QString& subKey)
         return ERROR_ACCESS_DENIED;
     if (!v.exists)
         return ERROR_FILE_NOT_FOUND;
-    if (!v.node.subkeys.empty())
+    if (!v.node().subkeys.empty())
         return ERROR_ACCESS_DENIED;
     return mutate(h.hive, [&](RegistryNode& tree) {
         RegistryNode* parent = navigate(tree, path.mid(0, path.size() - 1));

@@ -1,15 +1,36 @@
 #include "platform/registry/RegistryNode.h"
 
-#include <algorithm>
-
 namespace {
-bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+// The position of a folded name in list, through index; the index is made again when it is out of step.
+template <class List, class Name>
+qsizetype position(const List& list, QHash<QString, size_t>& index, const QString& folded, Name nameOf)
+{
+    if (size_t(index.size()) != list.size()) {
+        index.clear();
+        index.reserve(qsizetype(list.size()));
+        // The first of two spellings that fold alike wins, as a search from the front finds it.
+        for (size_t i = list.size(); i-- > 0;)
+            index.insert(nameOf(list[i]).toCaseFolded(), i);
+    }
+    const auto it = index.constFind(folded);
+    return it == index.cend() ? -1 : qsizetype(*it);
+}
 } // namespace
+
+qsizetype RegistryNode::valuePosition(const QString& folded) const
+{
+    return position(values, valueIndex_, folded, [](const RegistryValue& v) -> const QString& { return v.name; });
+}
+
+qsizetype RegistryNode::subkeyPosition(const QString& folded) const
+{
+    return position(subkeys, subkeyIndex_, folded, [](const RegistryNode& k) -> const QString& { return k.name; });
+}
 
 RegistryNode* RegistryNode::findSubkey(const QString& n)
 {
-    auto it = std::find_if(subkeys.begin(), subkeys.end(), [&](const RegistryNode& k) { return sameName(k.name, n); });
-    return it == subkeys.end() ? nullptr : &*it;
+    const qsizetype at = subkeyPosition(n.toCaseFolded());
+    return at < 0 ? nullptr : &subkeys[size_t(at)];
 }
 
 const RegistryNode* RegistryNode::findSubkey(const QString& n) const
@@ -19,16 +40,18 @@ const RegistryNode* RegistryNode::findSubkey(const QString& n) const
 
 RegistryNode& RegistryNode::subkey(const QString& n)
 {
-    if (RegistryNode* k = findSubkey(n))
-        return *k;
-    subkeys.push_back(RegistryNode{n, {}, {}});
+    const QString folded = n.toCaseFolded();
+    if (const qsizetype at = subkeyPosition(folded); at >= 0)
+        return subkeys[size_t(at)];
+    subkeys.emplace_back(n);
+    subkeyIndex_.insert(folded, subkeys.size() - 1);
     return subkeys.back();
 }
 
 RegistryValue* RegistryNode::findValue(const QString& n)
 {
-    auto it = std::find_if(values.begin(), values.end(), [&](const RegistryValue& v) { return sameName(v.name, n); });
-    return it == values.end() ? nullptr : &*it;
+    const qsizetype at = valuePosition(n.toCaseFolded());
+    return at < 0 ? nullptr : &values[size_t(at)];
 }
 
 const RegistryValue* RegistryNode::findValue(const QString& n) const
@@ -38,28 +61,34 @@ const RegistryValue* RegistryNode::findValue(const QString& n) const
 
 void RegistryNode::setValue(const QString& n, int32_t type, const QByteArray& data)
 {
-    if (RegistryValue* v = findValue(n)) {
-        v->type = type;
-        v->data = data;
-    } else {
-        values.push_back(RegistryValue{n, type, data});
+    const QString folded = n.toCaseFolded();
+    if (const qsizetype at = valuePosition(folded); at >= 0) {
+        RegistryValue& v = values[size_t(at)];
+        v.type = type;
+        v.data = data;
+        return;
     }
+    values.push_back(RegistryValue{n, type, data});
+    valueIndex_.insert(folded, values.size() - 1);
 }
 
 bool RegistryNode::removeValue(const QString& n)
 {
-    auto it = std::find_if(values.begin(), values.end(), [&](const RegistryValue& v) { return sameName(v.name, n); });
-    if (it == values.end())
+    const qsizetype at = valuePosition(n.toCaseFolded());
+    if (at < 0)
         return false;
-    values.erase(it);
+    values.erase(values.begin() + at);
+    // The positions after it moved: made again at the next look-up.
+    valueIndex_.clear();
     return true;
 }
 
 bool RegistryNode::removeSubkey(const QString& n)
 {
-    auto it = std::find_if(subkeys.begin(), subkeys.end(), [&](const RegistryNode& k) { return sameName(k.name, n); });
-    if (it == subkeys.end())
+    const qsizetype at = subkeyPosition(n.toCaseFolded());
+    if (at < 0)
         return false;
-    subkeys.erase(it);
+    subkeys.erase(subkeys.begin() + at);
+    subkeyIndex_.clear();
     return true;
 }

@@ -1,7 +1,8 @@
 // Soft-font blocks: BuildFontData for the 224 characters of a code page (U+0020..U+00FF under printer codes 32 to
 // 255) at 24, 64 and 200 dots, upright and turned, beside a plain FreeType loop that renders the same glyphs
-// bi-level at the same size with the same hinting. Each build sets its fonts up anew, so every glyph is loaded,
-// hinted and rendered once per build, as it is in the loop.
+// bi-level at the same size with the same hinting and copies each bitmap once into a buffer of its own. Each
+// build sets its fonts up anew, so every glyph is loaded, hinted and rendered once per build, as it is in the
+// loop.
 #include "modeltool/fonts/CodePages.h"
 #include "modeltool/fonts/TFontDownloader.h"
 #include "platform/raster/FontCatalog.h"
@@ -9,6 +10,8 @@
 
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <cstring>
+#include <vector>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_DRIVER_H
@@ -62,6 +65,8 @@ void BM_SetupFont(benchmark::State& state)
 struct PlainFace {
     FT_Library library = nullptr;
     FT_Face face = nullptr;
+    // The bitmaps one after the other, kept from one pass to the next as a block's storage is.
+    mutable std::vector<uint8_t> copies;
 
     explicit PlainFace(int ppem)
     {
@@ -83,10 +88,17 @@ struct PlainFace {
 
     void renderAll() const
     {
+        size_t p = 0;
         for (FT_ULong ch = 0x20; ch <= 0xFF; ++ch) {
             FT_Load_Char(face, ch, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO);
-            benchmark::DoNotOptimize(face->glyph->bitmap.buffer);
+            const FT_Bitmap& bitmap = face->glyph->bitmap;
+            const size_t rowBytes = (bitmap.width + 7) / 8;
+            if (copies.size() < p + rowBytes * bitmap.rows)
+                copies.resize((p + rowBytes * bitmap.rows) * 2);
+            for (unsigned r = 0; r < bitmap.rows; ++r, p += rowBytes)
+                std::memcpy(copies.data() + p, bitmap.buffer + ptrdiff_t(r) * bitmap.pitch, rowBytes);
         }
+        benchmark::DoNotOptimize(copies.data());
     }
 };
 

@@ -1,5 +1,8 @@
 // Time to write one 512-byte block through the port layer, to set beside the 10 ms pause the port object makes
-// after each block: 1 MB to a pseudo-terminal drained by the simulated printer, and 1 MB to a print file.
+// after each block: 1 MB to a pseudo-terminal drained by the simulated printer, and 1 MB to a print file. Wall
+// time, with the program's event loop running (a 10 ms timer ticking, as a progress timer does), since the port
+// object lets events run while it writes. And how late the event loop's timer runs while the printer holds the
+// line with XOFF for 2 s, beside the same timer in an idle event loop.
 #include "modeltool/common/ModelParams.h"
 #include "modeltool/link/TPortIO.h"
 #include "platform/devices/PortDevice.h"
@@ -8,9 +11,14 @@
 #include "support/FakeSysfs.h"
 #include "support/SimulatedPrinter.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
+#include <thread>
 
 namespace {
 constexpr qsizetype Block = 512;
@@ -53,7 +61,7 @@ void BM_WriteToTerminal(benchmark::State& state)
     }
     setCounters(state);
 }
-BENCHMARK(BM_WriteToTerminal)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteToTerminal)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_WriteToPrintFile(benchmark::State& state)
 {
@@ -72,7 +80,7 @@ void BM_WriteToPrintFile(benchmark::State& state)
     }
     setCounters(state);
 }
-BENCHMARK(BM_WriteToPrintFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteToPrintFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 // The same megabyte through the port object's WritePort, with the pause after each block set to 0 so the figure is
 // the object's own cost per block (block loop, event pump, time-out bookkeeping), to set beside the 10 ms pause.
 void writeThroughPortObject(benchmark::State& state, const QString& portText, SimulatedPrinter* printer)
@@ -106,14 +114,90 @@ void BM_WritePortToTerminal(benchmark::State& state)
     PortMap::setExplicit(QStringLiteral("COM1"), printer.devicePath());
     writeThroughPortObject(state, QStringLiteral("COM1:"), &printer);
 }
-BENCHMARK(BM_WritePortToTerminal)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WritePortToTerminal)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_WritePortToPrintFile(benchmark::State& state)
 {
     QTemporaryDir dir;
     writeThroughPortObject(state, QStringLiteral("FILE:") + dir.filePath(QStringLiteral("bench.prn")), nullptr);
 }
-BENCHMARK(BM_WritePortToPrintFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WritePortToPrintFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The largest delay of a 10 ms timer's ticks beyond its interval while it runs.
+class Lateness {
+public:
+    Lateness()
+    {
+        timer_.setInterval(10);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            const qint64 now = clock_.nsecsElapsed();
+            worst_ = std::max(worst_, now - last_ - 10'000'000);
+            last_ = now;
+        });
+        clock_.start();
+        timer_.start();
+    }
+    double worstMs() const { return double(worst_) / 1e6; }
+
+private:
+    QTimer timer_;
+    QElapsedTimer clock_;
+    qint64 last_ = 0;
+    qint64 worst_ = 0;
+};
+
+// One block written while the printer holds the line for 2 s; the same 2 s of an idle event loop beside it.
+void BM_LatenessDuringStall(benchmark::State& state)
+{
+    FakeSysfs store;
+    SimulatedPrinter printer;
+    PortMap::setExplicit(QStringLiteral("COM1"), printer.devicePath());
+    ModelParams::install(ModelParams{});
+    double stalled = 0;
+    double idle = 0;
+    for (auto _ : state) {
+        TPortIO port;
+        port.setPortName(QStringLiteral("COM1:"));
+        if (port.OpenPort(false, 10000) != 0 || !printer.stall()) {
+            state.SkipWithError("no stalled line");
+            return;
+        }
+        std::thread resume([&printer] {
+            std::this_thread::sleep_for(std::chrono::seconds(2));
+            printer.resume();
+        });
+        {
+            const Lateness late;
+            if (port.WritePort(QByteArray(TPortIO::BlockSize, 'x'), TPortIO::BlockSize) != 0)
+                state.SkipWithError("WritePort failed");
+            stalled = std::max(stalled, late.worstMs());
+        }
+        resume.join();
+        port.ClosePort();
+        {
+            const Lateness late;
+            QEventLoop loop;
+            QTimer::singleShot(2000, &loop, &QEventLoop::quit);
+            loop.exec();
+            idle = std::max(idle, late.worstMs());
+        }
+    }
+    state.counters["stalled_late_ms"] = stalled;
+    state.counters["idle_late_ms"] = idle;
+}
+BENCHMARK(BM_LatenessDuringStall)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    // The event loop has work as the program's has: a timer ticking while the benchmarks run.
+    QTimer ticker;
+    ticker.start(10);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -91,3 +91,43 @@ TEST_F(TFontDownloaderBlockTest, CodePageBlocksKeepTheirBytes)
         EXPECT_EQ(estimate, c.estimate) << actual;
     }
 }
+
+// The block places each glyph from FreeType's image, the memory estimate measures it on the drawing surface: both
+// find the same boxes, also for synthesised styles, ink left of the pen and glyphs beyond the cell.
+TEST_F(TFontDownloaderBlockTest, TheBlockHoldsTheGlyphsTheEstimateMeasures)
+{
+    QList<int32_t> list;
+    for (int32_t code = 32; code <= 255; ++code)
+        list.append(CodePages::characterEntry(char16_t(code), code));
+    struct Case {
+        const char* face;
+        int32_t height;
+        int32_t width;
+        int32_t style;
+        bool underline;
+        int32_t dir;
+    };
+    const Case cases[] = {
+        {"DejaVu Math TeX Gyre", 30, 0, 3, true, 0},
+        {"DejaVu Math TeX Gyre", 30, 0, 1, false, 1},
+        {"DejaVu Math TeX Gyre", 40, 12, 2, false, 0},
+        {"DejaVu Sans", 7, 0, 1, false, 1},
+        {"DejaVu Sans Mono", 120, 2, 3, true, 0},
+    };
+    TFontDownloader dl;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.face) + " " + std::to_string(c.height) + " " + std::to_string(c.style));
+        dl.setFontname(QString::fromLatin1(c.face));
+        dl.setFontHeight(c.height);
+        dl.setFontWidth(c.width);
+        dl.setFontStyle(c.style);
+        dl.setFontUnderline(c.underline);
+        ASSERT_NO_THROW(dl.BuildFontData('d', c.dir, list, int32_t(list.size())));
+        int32_t estimate = -1;
+        bool ok = false;
+        dl.EstimateMemory(c.dir, list, int32_t(list.size()), estimate, ok);
+        ASSERT_TRUE(ok);
+        // Two commands (6 and 8 bytes), three bytes before each glyph's rows, a line end.
+        EXPECT_EQ(dl.BlockLength(), 14 + 3 * list.size() + estimate + 1);
+    }
+}

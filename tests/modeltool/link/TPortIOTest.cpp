@@ -309,6 +309,45 @@ TEST_F(TPortIOTest, XoffHeldPastTheWriteTimeOutEndsTheWriteWithTheTrueCount)
     EXPECT_FALSE(port.isOpen());
 }
 
+// A printer that holds the line with XOFF does not freeze the program: events run while the block waits, under
+// the same rules as between blocks (the object is busy), and Cancel ends the waiting block.
+TEST_F(TPortIOTest, EventsRunWhileThePrinterHoldsTheLineAndCancelEndsTheWait)
+{
+    SimulatedPrinter printer;
+    PortMap::setExplicit(QStringLiteral("COM4"), printer.devicePath());
+    FakeEventPump pump;
+    TPortIO port;
+    port.setPortName(QStringLiteral("COM4:"));
+    ASSERT_EQ(port.OpenPort(false, 10000), 0);
+    ASSERT_TRUE(printer.stall()) << "the line did not obey XOFF";
+    int busyPumps = 0;
+    pump.onPump = [&](int) {
+        int32_t moved = -1;
+        if (port.GetIOState(moved))
+            return;
+        EXPECT_EQ(errorOf([&] { port.ClosePort(); }), 1);
+        if (++busyPumps == 3)
+            printer.resume();
+    };
+    EXPECT_EQ(port.WritePort(pattern(1000), 1000), 0);
+    EXPECT_GE(busyPumps, 3);
+    ASSERT_TRUE(printer.waitForBytes(1000, std::chrono::seconds(5)));
+
+    ASSERT_TRUE(printer.stall());
+    pump.onPump = [&](int) {
+        if (++busyPumps == 6)
+            port.AbortIO();
+    };
+    EXPECT_EQ(port.WritePort(pattern(600), 600), -3);
+    int32_t moved = -1;
+    EXPECT_TRUE(port.GetIOState(moved));
+    EXPECT_EQ(moved, 0);
+    pump.onPump = nullptr;
+    port.ClosePort();
+    printer.resume();
+    EXPECT_EQ(printer.received(), pattern(1000));
+}
+
 TEST_F(TPortIOTest, AHandlerThatRaisesBetweenBlocksLeavesTheObjectUsable)
 {
     FakeClock clock(std::chrono::milliseconds(1));

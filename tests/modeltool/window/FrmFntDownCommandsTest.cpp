@@ -205,3 +205,28 @@ TEST_F(CommandTest, APrintoutKeepsItsButtonsDisabledForThreeSeconds)
     EXPECT_EQ(printer.received(), QByteArray());
     EXPECT_EQ(contents(folder.filePath(QStringLiteral("LPT1.held"))), QByteArray("U\r\n"));
 }
+
+// A printer that holds the line does not freeze the window: its events run while the command waits on the line,
+// and the controls that start transfers stay disabled until the command is through.
+TEST_F(CommandTest, TheWindowRunsEventsWhileThePrinterHoldsTheLine)
+{
+    auto window = setupWindow();
+    const QList<QWidget*> starters = {window->BtDownload, window->btStart, window->btGet, window->btLbTest,
+                                      window->cmbFontPort};
+    ASSERT_TRUE(printer.stall()) << "the line did not obey XOFF";
+    FakeEventPump pump;
+    int pumps = 0;
+    bool disabledMeanwhile = true;
+    pump.onPump = [&](int) {
+        for (QWidget* w : starters)
+            disabledMeanwhile = disabledMeanwhile && !w->isEnabled();
+        if (++pumps == 3)
+            printer.resume();
+    };
+    EXPECT_EQ(window->SendCommand(QStringLiteral("COM1:"), QStringLiteral("EI")), Result::Sent);
+    EXPECT_GE(pumps, 3);
+    EXPECT_TRUE(disabledMeanwhile);
+    ASSERT_TRUE(printer.waitForBytes(4, std::chrono::seconds(5)));
+    EXPECT_EQ(printer.received(), QByteArray("EI\r\n"));
+    EXPECT_TRUE(window->btLbTest->isEnabled());
+}

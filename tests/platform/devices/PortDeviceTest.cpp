@@ -128,6 +128,31 @@ TEST_F(SerialPort, XoffHeldPastTheWriteTimeOutFailsTheWriteAndXonLetsItGoOn)
     EXPECT_TRUE(printer.waitForBytes(512, 2s));
 }
 
+// While the printer holds the line the caller's hook runs at each look at it: it can stop the write, or the
+// printer lets the line go on meanwhile and the write completes.
+TEST_F(SerialPort, AWriteHeldByXoffRunsTheWaitHookUntilItStopsOrTheLineGoesOn)
+{
+    ASSERT_EQ(open(200ms, 5000ms), OpenResult::Opened);
+    ASSERT_TRUE(printer.stall()) << "the line did not obey XOFF";
+    const QByteArray block(512, 'A');
+    int looks = 0;
+    const auto stopped = port.write(bytes(block), [&] { return ++looks < 3; });
+    EXPECT_EQ(stopped.status, IoStatus::Stopped);
+    EXPECT_EQ(stopped.bytes, 0);
+    EXPECT_EQ(looks, 3);
+
+    looks = 0;
+    const auto resumed = port.write(bytes(block), [&] {
+        if (++looks == 2)
+            printer.resume();
+        return true;
+    });
+    EXPECT_EQ(resumed.status, IoStatus::Complete);
+    EXPECT_EQ(resumed.bytes, block.size());
+    EXPECT_GE(looks, 2);
+    EXPECT_TRUE(printer.waitForBytes(512, 2s));
+}
+
 TEST_F(SerialPort, AWriteStoppedByXoffMidBlockReportsTheBytesThatGotThrough)
 {
     ASSERT_EQ(open(200ms, 200ms), OpenResult::Opened);

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 
 #include <sys/stat.h>
@@ -261,4 +262,71 @@ TEST_F(RegistryTest, AChangeWithoutTheLockFails)
     EXPECT_EQ(Registry::SetValue(key, QStringLiteral("V"), REG_SZ, QByteArray("2", 2)), ERROR_LOCK_VIOLATION);
     Registry::CloseKey(key);
     EXPECT_EQ(Registry::readString(HKEY_CURRENT_USER, QStringLiteral("K"), QStringLiteral("V")), QStringLiteral("1"));
+}
+
+// The hive is kept parsed between calls; a change another program (or an editor) makes to the file is seen by the
+// next read, and the next write keeps it.
+TEST_F(RegistryTest, TheKeptHiveFollowsChangesMadeToTheFileByOthers)
+{
+    const QString hive = dir.filePath(QStringLiteral("HKEY_CURRENT_USER.reg"));
+    struct Case {
+        const char* how;
+        std::function<void(const QByteArray&)> write;
+    };
+    const Case cases[] = {
+        // As another program using the store writes: a new file renamed over the hive.
+        {"renamed over",
+         [&](const QByteArray& text) {
+             writeBytes(hive + QStringLiteral(".other"), text);
+             ASSERT_TRUE(::rename(QFile::encodeName(hive + QStringLiteral(".other")).constData(),
+                                  QFile::encodeName(hive).constData()) == 0);
+         }},
+        // As an editor may write: the same file, rewritten in place.
+        {"rewritten in place", [&](const QByteArray& text) { writeBytes(hive, text); }},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        const QString own = QStringLiteral("Own%1").arg(n);
+        const QString other = QStringLiteral("Other%1").arg(n++);
+        ASSERT_TRUE(Registry::writeString(HKEY_CURRENT_USER, QStringLiteral("Ports"), own, QStringLiteral("a")));
+        EXPECT_EQ(Registry::readString(HKEY_CURRENT_USER, QStringLiteral("Ports"), own), QStringLiteral("a"));
+        c.write(fileBytes(hive) + "[" + other.toLatin1() + "]\nName=1:7800\n");
+        EXPECT_EQ(Registry::readString(HKEY_CURRENT_USER, other, QStringLiteral("name")), QStringLiteral("x"));
+        ASSERT_TRUE(Registry::writeString(HKEY_CURRENT_USER, QStringLiteral("Ports"), own, QStringLiteral("b")));
+        const QByteArray text = fileBytes(hive);
+        EXPECT_TRUE(text.contains("[" + other.toLatin1() + "]\nName=1:7800\n")) << text.constData();
+        EXPECT_EQ(Registry::readString(HKEY_CURRENT_USER, QStringLiteral("Ports"), own), QStringLiteral("b"));
+    }
+}
+
+// Names are found through an index that must follow every change of the lists, also one made from outside.
+TEST(RegistryNode, NamesAreFoundWithoutRegardToCaseThroughAdditionsAndRemovals)
+{
+    RegistryNode node;
+    for (int i = 0; i < 50; ++i) {
+        node.setValue(QStringLiteral("Value%1").arg(i), REG_DWORD, QByteArray::number(i));
+        node.subkey(QStringLiteral("Key%1").arg(i)).setValue(QStringLiteral("N"), REG_DWORD, QByteArray::number(i));
+    }
+    EXPECT_TRUE(node.removeValue(QStringLiteral("VALUE10")));
+    EXPECT_TRUE(node.removeSubkey(QStringLiteral("key10")));
+    EXPECT_FALSE(node.removeValue(QStringLiteral("Value10")));
+    EXPECT_EQ(node.findValue(QStringLiteral("value10")), nullptr);
+    ASSERT_NE(node.findValue(QStringLiteral("VALUE11")), nullptr);
+    EXPECT_EQ(node.findValue(QStringLiteral("VALUE11"))->data, QByteArray("11"));
+    ASSERT_NE(node.findSubkey(QStringLiteral("KEY49")), nullptr);
+    EXPECT_EQ(node.findSubkey(QStringLiteral("KEY49"))->findValue(QStringLiteral("n"))->data, QByteArray("49"));
+
+    // A name set again keeps its first spelling and place; a new one goes last.
+    node.setValue(QStringLiteral("value5"), REG_SZ, "five");
+    node.setValue(QStringLiteral("VALUE10"), REG_SZ, "ten");
+    EXPECT_EQ(node.values[5].name, QStringLiteral("Value5"));
+    EXPECT_EQ(node.values[5].data, QByteArray("five"));
+    EXPECT_EQ(node.values.back().name, QStringLiteral("VALUE10"));
+    EXPECT_EQ(&node.subkey(QStringLiteral("KEY20")), node.findSubkey(QStringLiteral("Key20")));
+
+    node.values.push_back(RegistryValue{QStringLiteral("Outside"), REG_SZ, "o"});
+    node.subkeys.emplace_back(QStringLiteral("OutsideKey"));
+    EXPECT_NE(node.findValue(QStringLiteral("OUTSIDE")), nullptr);
+    EXPECT_NE(node.findSubkey(QStringLiteral("outsidekey")), nullptr);
 }
