@@ -407,33 +407,6 @@ void TFontDownloader::RotateGlyph(int32_t rows, int32_t cols)
 }
 
 namespace {
-// 64 dots of an image row from dot `from` on, the first in the high bit; dots before 0 and from `width` on are
-// blank.
-uint64_t dotsAt(const uint8_t* row, int32_t pitch, int32_t width, int32_t from)
-{
-    if (from >= width || from <= -64)
-        return 0;
-    const int32_t byte = from >= 0 ? from / 8 : -((7 - from) / 8);
-    const int32_t shift = from - byte * 8;
-    uint64_t v;
-    if (byte >= 0 && byte + 9 <= pitch) {
-        v = loadDots(row + byte) << shift;
-        if (shift)
-            v |= row[byte + 8] >> (8 - shift);
-    } else {
-        const auto at = [&](int32_t b) -> uint64_t { return b >= 0 && b < pitch ? row[b] : 0; };
-        uint64_t high = 0;
-        for (int32_t k = 0; k < 8; ++k)
-            high = (high << 8) | at(byte + k);
-        v = high << shift;
-        if (shift)
-            v |= at(byte + 8) >> (8 - shift);
-    }
-    const int32_t valid = width - from;
-    if (valid < 64)
-        v &= ~uint64_t(0) << (64 - valid);
-    return v;
-}
 // n bytes of dots from image column `from` on, of a row whose dots lie in its first `bytes` bytes (dots before
 // column 0 and after those bytes are blank).
 void putImageRow(uint8_t* out, int32_t n, const uint8_t* src, int32_t bytes, int32_t from)
@@ -564,19 +537,6 @@ bool TFontDownloader::PlaceGlyph(char16_t ch)
     return true;
 }
 
-// Dots of the box's row from its byte `byte` on, 64 of them, the first in the high bit (dots after the glyph's
-// width included: the callers leave them out).
-uint64_t TFontDownloader::PlacedDots(int32_t row, int32_t byte) const
-{
-    switch (RowKind[size_t(row)]) {
-    case RowBar: return ~uint64_t(0);
-    case RowImage:
-        return dotsAt(PlacedBits + size_t(row - PlacedRow) * size_t(PlacedPitch), PlacedPitch, PlacedWidth,
-                      PlacedColumn + 8 * byte);
-    default: return 0;
-    }
-}
-
 void TFontDownloader::WriteUpright(uint8_t* record) const
 {
     const int32_t n = GlyphRowBytes;
@@ -603,29 +563,76 @@ void TFontDownloader::WriteUpright(uint8_t* record) const
     }
 }
 
-// As RotateGlyph turns the grabbed rows: source column x becomes row x, source row y the column rows - 1 - y, 8 x 8
-// dots at a time, the blocks wholly blank left as cleared.
+// As RotateGlyph turns the grabbed rows: source column x becomes row x, source row y the column rows - 1 - y.
+// Turning makes the box's offset in the image a choice of turned row, so the image's bytes are turned as they lie,
+// 8 x 8 dots at a time, with no shift; the bands of eight rows without image rows keep the bars alone.
 void TFontDownloader::WriteTurned(uint8_t* record) const
 {
     const int32_t rows = CellHeight_;
     const int32_t cols = GlyphWidth;
     const int32_t b = RotRowBytes;
-    const int32_t sourceBytes = GlyphRowBytes;
-    std::fill_n(record, size_t(b) * size_t(cols), uint8_t(0));
-    for (int32_t kb = 0; kb < b; ++kb) {
+    // Turned byte kb holds, from its most significant bit, rows y0 + 7 down to y0, y0 = rows - 8 - 8 * kb.
+    std::array<uint8_t, 32> bars{};
+    if (size_t(b) > bars.size())
+        RaiseFail();
+    bool anyBar = false;
+    for (int32_t y = 0; y < rows; ++y)
+        if (RowKind[size_t(y)] == RowBar) {
+            const int32_t kb = (rows - 1 - y) / 8;
+            bars[size_t(kb)] |= uint8_t(1u << (y - (rows - 8 - 8 * kb)));
+            anyBar = true;
+        }
+    if (anyBar) {
+        for (int32_t x = 0; x < cols; ++x)
+            std::memcpy(record + size_t(x) * size_t(b), bars.data(), size_t(b));
+    } else {
+        std::fill_n(record, size_t(b) * size_t(cols), uint8_t(0));
+    }
+    // The image's columns inside the box, and the image rows inside the cell.
+    const int32_t c0 = std::max(PlacedColumn, 0);
+    const int32_t c1 = int32_t(std::min<int64_t>(PlacedWidth, int64_t(PlacedColumn) + cols));
+    const int32_t y0Image = std::max(PlacedRow, 0);
+    const int32_t y1Image = std::min(PlacedRow + PlacedRows, rows);
+    if (c0 >= c1 || y0Image >= y1Image)
+        return;
+    const int32_t q0 = c0 / 8;
+    const int32_t q1 = (c1 - 1) / 8;
+    const int32_t pitch = PlacedPitch;
+    for (int32_t kb = (rows - y1Image) / 8; kb < b; ++kb) {
         const int32_t y0 = rows - 8 - 8 * kb;
-        bool blank = true;
-        for (int32_t y = std::max(y0, 0); y <= y0 + 7 && blank; ++y)
-            blank = RowKind[size_t(y)] == RowBlank;
-        if (blank)
+        if (y0 + 7 < y0Image)
+            break;
+        // src[k]: row y0 + 7 - k of the image, or none where the row is blank or a bar (the bar is set already).
+        std::array<const uint8_t*, 8> src{};
+        bool any = false;
+        for (int32_t k = 0; k < 8; ++k) {
+            const int32_t y = y0 + 7 - k;
+            if (y >= y0Image && y < y1Image && RowKind[size_t(y)] == RowImage) {
+                src[size_t(k)] = PlacedBits + size_t(y - PlacedRow) * size_t(pitch);
+                any = true;
+            }
+        }
+        if (!any)
             continue;
         uint8_t* turnedRow = record + size_t(kb);
-        for (int32_t xb8 = 0; xb8 < sourceBytes; xb8 += 8) {
+        for (int32_t q8 = q0; q8 <= q1; q8 += 8) {
+            // w[k]: image bytes q8 to q8 + 7 of row k (those past the row's pitch are not read).
             uint64_t w[8];
+            const int32_t avail = pitch - q8;
             for (int32_t k = 0; k < 8; ++k) {
-                const int32_t y = y0 + 7 - k;
-                w[k] = y >= 0 ? PlacedDots(y, xb8) : 0;
+                const uint8_t* row = src[size_t(k)];
+                if (!row) {
+                    w[k] = 0;
+                } else if (avail >= 8) {
+                    w[k] = loadDots(row + q8);
+                } else {
+                    uint64_t v = 0;
+                    for (int32_t m = 0; m < 8; ++m)
+                        v = (v << 8) | (m < avail ? row[q8 + m] : 0u);
+                    w[k] = v;
+                }
             }
+            // Transposed as an 8 x 8 matrix of bytes: w[m] then holds byte q8 + m of the eight rows.
             for (int32_t k = 0; k < 4; ++k) {
                 const uint64_t a = w[k], c = w[k + 4];
                 w[k] = (a & 0xFFFFFFFF00000000ull) | (c >> 32);
@@ -641,15 +648,18 @@ void TFontDownloader::WriteTurned(uint8_t* record) const
                 w[k] = (a & 0xFF00FF00FF00FF00ull) | ((c >> 8) & 0x00FF00FF00FF00FFull);
                 w[k + 1] = ((a << 8) & 0xFF00FF00FF00FF00ull) | (c & 0x00FF00FF00FF00FFull);
             }
-            for (int32_t m = 0; m < 8 && xb8 + m < sourceBytes; ++m) {
+            for (int32_t m = 0; m < 8 && q8 + m <= q1; ++m) {
                 if (!w[m])
                     continue;
+                // Byte j from the most significant end: image column (q8 + m) * 8 + j, the box's row
+                // (q8 + m) * 8 + j - PlacedColumn.
                 const uint64_t turned = transpose8(w[m]);
-                const int32_t x = (xb8 + m) * 8;
-                const int32_t columns = std::min(8, cols - x);
-                uint8_t* dest = turnedRow + size_t(x) * size_t(b);
-                for (int32_t j = 0; j < columns; ++j, dest += b)
-                    *dest = uint8_t(turned >> (56 - 8 * j));
+                const int32_t c = (q8 + m) * 8;
+                const int32_t j0 = std::max(c0 - c, 0);
+                const int32_t j1 = std::min(c1 - c, 8);
+                uint8_t* dest = turnedRow + size_t(c + j0 - PlacedColumn) * size_t(b);
+                for (int32_t j = j0; j < j1; ++j, dest += b)
+                    *dest |= uint8_t(turned >> (56 - 8 * j));
             }
         }
     }

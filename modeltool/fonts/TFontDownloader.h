@@ -116,7 +116,6 @@ private:
     // The block's way: the glyph's box found on FreeType's image itself and its dots moved straight into the
     // block, turned on the way where they are turned; the same dots as measuring, grabbing and turning give.
     bool PlaceGlyph(char16_t ch);
-    uint64_t PlacedDots(int32_t row, int32_t byte) const;
     void WriteUpright(uint8_t* record) const;
     void WriteTurned(uint8_t* record) const;
 
