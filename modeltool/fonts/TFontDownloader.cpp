@@ -406,62 +406,6 @@ void TFontDownloader::RotateGlyph(int32_t rows, int32_t cols)
     }
 }
 
-namespace {
-// n bytes of dots from image column `from` on, of a row whose dots lie in its first `bytes` bytes (dots before
-// column 0 and after those bytes are blank).
-void putImageRow(uint8_t* out, int32_t n, const uint8_t* src, int32_t bytes, int32_t from)
-{
-    if (from >= 0) {
-        const int32_t q = from >> 3;
-        const int32_t s = from & 7;
-        src += q;
-        const int32_t avail = bytes - q;
-        int32_t k = 0;
-        if (s == 0) {
-            for (; k + 8 <= n && k + 8 <= avail; k += 8)
-                storeDots(out + k, loadDots(src + k));
-            for (; k < n; ++k)
-                out[k] = k < avail ? src[k] : 0;
-            return;
-        }
-        for (; k + 8 <= n && k + 9 <= avail; k += 8)
-            storeDots(out + k, (loadDots(src + k) << s) | (src[k + 8] >> (8 - s)));
-        for (; k < n; ++k) {
-            const uint8_t a = k < avail ? src[k] : 0;
-            const uint8_t b = k + 1 < avail ? src[k + 1] : 0;
-            out[k] = uint8_t((a << s) | (b >> (8 - s)));
-        }
-        return;
-    }
-    const int32_t d = -from;
-    const int32_t q = std::min(d >> 3, n);
-    const int32_t s = d & 7;
-    std::memset(out, 0, size_t(q));
-    out += q;
-    n -= q;
-    // Output byte i holds source byte i shifted right by s and the bits source byte i - 1 leaves over.
-    int32_t i = 0;
-    if (s == 0) {
-        for (; i + 8 <= n && i + 8 <= bytes; i += 8)
-            storeDots(out + i, loadDots(src + i));
-        for (; i < n; ++i)
-            out[i] = i < bytes ? src[i] : 0;
-        return;
-    }
-    if (n > 0) {
-        out[0] = bytes > 0 ? uint8_t(src[0] >> s) : 0;
-        i = 1;
-    }
-    for (; i + 8 <= n && i + 8 <= bytes; i += 8)
-        storeDots(out + i, (loadDots(src + i) >> s) | (uint64_t(src[i - 1]) << (64 - s)));
-    for (; i < n; ++i) {
-        const uint8_t a = i < bytes ? src[i] : 0;
-        const uint8_t b = i - 1 < bytes ? src[i - 1] : 0;
-        out[i] = uint8_t((a >> s) | (b << (8 - s)));
-    }
-}
-} // namespace
-
 // The box as MeasureGlyph finds it on the surface: the glyph drawn SpaceWidth dots in, its ink within the cell's
 // rows and the scanned byte columns, and the lines across its advance.
 bool TFontDownloader::PlaceGlyph(char16_t ch)
@@ -540,27 +484,72 @@ bool TFontDownloader::PlaceGlyph(char16_t ch)
 void TFontDownloader::WriteUpright(uint8_t* record) const
 {
     const int32_t n = GlyphRowBytes;
+    const int32_t rows = CellHeight_;
     const uint8_t lastMask = uint8_t(0xFF << ((8 - GlyphWidth % 8) % 8));
+    const int32_t y0 = std::clamp(PlacedRow, 0, rows);
+    const int32_t y1 = std::clamp(PlacedRow + PlacedRows, y0, rows);
+    // The rows above and below the image are blank.
+    std::memset(record, 0, size_t(y0) * size_t(n));
+    std::memset(record + size_t(y1) * size_t(n), 0, size_t(rows - y1) * size_t(n));
+    // Box column x is image column PlacedColumn + x: a row of the box is image bytes lo to lo + n shifted left by
+    // s, those outside the image blank. The part inside the image, bytes a to b - 1, is staged at a - lo, the
+    // bits after the image's width cleared, so that the row is made a word at a time with no bounds to test.
+    const int32_t from = PlacedColumn;
+    const int32_t lo = from >= 0 ? from / 8 : -((7 - from) / 8);
+    const int32_t s = from - 8 * lo;
     const int32_t bytes = (PlacedWidth + 7) / 8;
-    // Where the box runs past the image's width, the bits after it (padding of the image's last byte) are cleared.
-    const int32_t inside = PlacedWidth - PlacedColumn;
-    for (int32_t y = 0; y < CellHeight_; ++y, record += n) {
-        switch (RowKind[size_t(y)]) {
-        case RowBar: std::memset(record, 0xFF, size_t(n)); break;
-        case RowImage:
-            putImageRow(record, n, PlacedBits + size_t(y - PlacedRow) * size_t(PlacedPitch), bytes, PlacedColumn);
-            if (inside < GlyphWidth) {
-                const int32_t from = std::max(inside, 0);
-                if (from % 8)
-                    record[from / 8] &= uint8_t(0xFF << (8 - from % 8));
-                for (int32_t k = (from + 7) / 8; k < n; ++k)
-                    record[k] = 0;
+    const int32_t a = std::max(lo, 0);
+    const int32_t len = std::max(std::min(lo + n + 1, bytes) - a, 0);
+    const int32_t d = a - lo;
+    const bool endsInside = len > 0 && a + len == bytes;
+    const uint8_t widthMask = uint8_t(0xFF << ((8 - PlacedWidth % 8) % 8));
+    if (n > 32)
+        RaiseFail();
+    for (int32_t y = y0; y < y1; ++y) {
+        uint8_t* out = record + size_t(y) * size_t(n);
+        if (RowKind[size_t(y)] == RowBar)
+            continue;
+        alignas(8) uint8_t stage[48] = {};
+        if (len > 0) {
+            const uint8_t* src = PlacedBits + size_t(y - PlacedRow) * size_t(PlacedPitch) + a;
+            uint8_t* to = stage + d;
+            int32_t k = 0;
+            for (; k + 8 <= len; k += 8)
+                std::memcpy(to + k, src + k, 8);
+            if (k < len) {
+                if (len >= 8) {
+                    std::memcpy(to + len - 8, src + len - 8, 8);
+                } else {
+                    for (; k < len; ++k)
+                        to[k] = src[k];
+                }
             }
-            break;
-        default: std::memset(record, 0, size_t(n)); continue;
+            if (endsInside)
+                to[len - 1] &= widthMask;
         }
-        record[n - 1] &= lastMask;
+        const auto word = [&](int32_t at) {
+            const uint64_t v = loadDots(stage + at);
+            return s ? (v << s) | (stage[at + 8] >> (8 - s)) : v;
+        };
+        if (n >= 8) {
+            int32_t k = 0;
+            for (; k + 8 <= n; k += 8)
+                storeDots(out + k, word(k));
+            if (n % 8)
+                storeDots(out + n - 8, word(n - 8));
+        } else {
+            const uint64_t v = word(0);
+            for (int32_t k = 0; k < n; ++k)
+                out[k] = uint8_t(v >> (56 - 8 * k));
+        }
+        out[n - 1] &= lastMask;
     }
+    for (int32_t y = 0; y < rows; ++y)
+        if (RowKind[size_t(y)] == RowBar) {
+            uint8_t* out = record + size_t(y) * size_t(n);
+            std::memset(out, 0xFF, size_t(n));
+            out[n - 1] &= lastMask;
+        }
 }
 
 // As RotateGlyph turns the grabbed rows: source column x becomes row x, source row y the column rows - 1 - y.
