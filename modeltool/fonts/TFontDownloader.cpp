@@ -344,6 +344,27 @@ uint64_t transpose8(uint64_t x)
     t = (x ^ (x >> 28)) & 0x00000000F0F0F0F0ull;
     return x ^ t ^ (t << 28);
 }
+
+// Transposes eight words as an 8 x 8 matrix of bytes: byte k of word m becomes byte m of word k (bytes counted
+// from the most significant end).
+void transposeBytes(uint64_t (&w)[8])
+{
+    for (int32_t k = 0; k < 4; ++k) {
+        const uint64_t a = w[k], c = w[k + 4];
+        w[k] = (a & 0xFFFFFFFF00000000ull) | (c >> 32);
+        w[k + 4] = (a << 32) | (c & 0x00000000FFFFFFFFull);
+    }
+    for (const int32_t k : {0, 1, 4, 5}) {
+        const uint64_t a = w[k], c = w[k + 2];
+        w[k] = (a & 0xFFFF0000FFFF0000ull) | ((c >> 16) & 0x0000FFFF0000FFFFull);
+        w[k + 2] = ((a << 16) & 0xFFFF0000FFFF0000ull) | (c & 0x0000FFFF0000FFFFull);
+    }
+    for (const int32_t k : {0, 2, 4, 6}) {
+        const uint64_t a = w[k], c = w[k + 1];
+        w[k] = (a & 0xFF00FF00FF00FF00ull) | ((c >> 8) & 0x00FF00FF00FF00FFull);
+        w[k + 1] = ((a << 8) & 0xFF00FF00FF00FF00ull) | (c & 0x00FF00FF00FF00FFull);
+    }
+}
 } // namespace
 
 void TFontDownloader::RotateGlyph(int32_t rows, int32_t cols)
@@ -491,56 +512,71 @@ void TFontDownloader::WriteUpright(uint8_t* record) const
     // The rows above and below the image are blank.
     std::memset(record, 0, size_t(y0) * size_t(n));
     std::memset(record + size_t(y1) * size_t(n), 0, size_t(rows - y1) * size_t(n));
-    // Box column x is image column PlacedColumn + x: a row of the box is image bytes lo to lo + n shifted left by
-    // s, those outside the image blank. The part inside the image, bytes a to b - 1, is staged at a - lo, the
-    // bits after the image's width cleared, so that the row is made a word at a time with no bounds to test.
-    const int32_t from = PlacedColumn;
-    const int32_t lo = from >= 0 ? from / 8 : -((7 - from) / 8);
-    const int32_t s = from - 8 * lo;
-    const int32_t bytes = (PlacedWidth + 7) / 8;
-    const int32_t a = std::max(lo, 0);
-    const int32_t len = std::max(std::min(lo + n + 1, bytes) - a, 0);
-    const int32_t d = a - lo;
-    const bool endsInside = len > 0 && a + len == bytes;
-    const uint8_t widthMask = uint8_t(0xFF << ((8 - PlacedWidth % 8) % 8));
     if (n > 32)
         RaiseFail();
+    // Box column x is image column PlacedColumn + x. The row is written eight bytes at a time (the last eight
+    // overlapping the ones before where n is not a multiple of 8); each eight bytes are image dots P to P + 63,
+    // taken from the image's 64-dot words i and i + 1 shifted by r, the words outside the image blank. The image
+    // words the box reaches are read from the row once, straight into registers.
+    const auto floorDiv = [](int64_t v, int64_t d) { return v >= 0 ? v / d : -((d - 1 - v) / d); };
+    const int32_t bytes = (PlacedWidth + 7) / 8;
+    const int64_t words = (int64_t(bytes) + 7) / 8;
+    const int64_t from = PlacedColumn;
+    const int64_t firstWord = std::max<int64_t>(floorDiv(from, 64), 0);
+    const int64_t endWord = std::min<int64_t>(floorDiv(from + 8 * int64_t(std::max(n, 8)) - 1, 64) + 1, words);
+    struct Part {
+        int32_t at = 0;    // byte of the row
+        int32_t word = 0;  // image word, counted from firstWord; before it or after those read for blank
+        int32_t shift = 0; // dots
+    };
+    std::array<Part, 4> parts{};
+    int32_t partCount = 0;
+    for (int32_t at = 0; at < std::max(n, 8); at += 8) {
+        const int32_t o = n >= 8 ? std::min(at, n - 8) : 0;
+        const int64_t pos = from + 8 * int64_t(o);
+        const int64_t i = floorDiv(pos, 64);
+        parts[size_t(partCount++)] = {o, int32_t(std::clamp<int64_t>(i - firstWord, -2, 8)), int32_t(pos - 64 * i)};
+    }
+    const int32_t loaded = int32_t(std::max<int64_t>(endWord - firstWord, 0));
+    if (loaded > 6)
+        RaiseFail();
+    // The last image word keeps its dots up to the image's width.
+    const int32_t lastDots = PlacedWidth - 64 * int32_t(words - 1);
+    const uint64_t widthMask = lastDots >= 64 ? ~uint64_t(0) : ~(~uint64_t(0) >> lastDots);
     for (int32_t y = y0; y < y1; ++y) {
         uint8_t* out = record + size_t(y) * size_t(n);
         if (RowKind[size_t(y)] == RowBar)
             continue;
-        alignas(8) uint8_t stage[48] = {};
-        if (len > 0) {
-            const uint8_t* src = PlacedBits + size_t(y - PlacedRow) * size_t(PlacedPitch) + a;
-            uint8_t* to = stage + d;
-            int32_t k = 0;
-            for (; k + 8 <= len; k += 8)
-                std::memcpy(to + k, src + k, 8);
-            if (k < len) {
-                if (len >= 8) {
-                    std::memcpy(to + len - 8, src + len - 8, 8);
-                } else {
-                    for (; k < len; ++k)
-                        to[k] = src[k];
-                }
+        const uint8_t* src = PlacedBits + size_t(y - PlacedRow) * size_t(PlacedPitch);
+        // w[2 + k]: image word firstWord + k; the two before and those after the words read blank.
+        uint64_t w[12] = {};
+        for (int32_t k = 0; k < loaded; ++k) {
+            const int32_t byte = int32_t(firstWord + k) * 8;
+            uint64_t v;
+            if (byte + 8 <= bytes) {
+                v = loadDots(src + byte);
+            } else if (bytes >= 8) {
+                v = loadDots(src + bytes - 8) << (8 * (byte + 8 - bytes));
+            } else {
+                v = 0;
+                for (int32_t m = 0; m < bytes; ++m)
+                    v |= uint64_t(src[m]) << (56 - 8 * m);
             }
-            if (endsInside)
-                to[len - 1] &= widthMask;
+            if (firstWord + k == words - 1)
+                v &= widthMask;
+            w[2 + k] = v;
         }
-        const auto word = [&](int32_t at) {
-            const uint64_t v = loadDots(stage + at);
-            return s ? (v << s) | (stage[at + 8] >> (8 - s)) : v;
-        };
-        if (n >= 8) {
-            int32_t k = 0;
-            for (; k + 8 <= n; k += 8)
-                storeDots(out + k, word(k));
-            if (n % 8)
-                storeDots(out + n - 8, word(n - 8));
-        } else {
-            const uint64_t v = word(0);
-            for (int32_t k = 0; k < n; ++k)
-                out[k] = uint8_t(v >> (56 - 8 * k));
+        for (int32_t p = 0; p < partCount; ++p) {
+            const Part& part = parts[size_t(p)];
+            const uint64_t hi = w[2 + part.word];
+            const uint64_t lo = w[3 + part.word];
+            const uint64_t v = part.shift ? (hi << part.shift) | (lo >> (64 - part.shift)) : hi;
+            if (n >= 8) {
+                storeDots(out + part.at, v);
+            } else {
+                for (int32_t k = 0; k < n; ++k)
+                    out[k] = uint8_t(v >> (56 - 8 * k));
+            }
         }
         out[n - 1] &= lastMask;
     }
@@ -554,15 +590,18 @@ void TFontDownloader::WriteUpright(uint8_t* record) const
 
 // As RotateGlyph turns the grabbed rows: source column x becomes row x, source row y the column rows - 1 - y.
 // Turning makes the box's offset in the image a choice of turned row, so the image's bytes are turned as they lie,
-// 8 x 8 dots at a time, with no shift; the bands of eight rows without image rows keep the bars alone.
+// 8 x 8 dots at a time, with no shift. Each turned block gives one byte to each of eight turned rows; the blocks
+// of eight bands side by side are transposed as bytes once more, so that each turned row is written eight bytes
+// at a time.
 void TFontDownloader::WriteTurned(uint8_t* record) const
 {
     const int32_t rows = CellHeight_;
     const int32_t cols = GlyphWidth;
     const int32_t b = RotRowBytes;
     // Turned byte kb holds, from its most significant bit, rows y0 + 7 down to y0, y0 = rows - 8 - 8 * kb.
-    std::array<uint8_t, 32> bars{};
-    if (size_t(b) > bars.size())
+    constexpr int32_t kBands = 32;
+    std::array<uint8_t, kBands + 8> bars{};
+    if (b > kBands || cols > kMaxDots)
         RaiseFail();
     bool anyBar = false;
     for (int32_t y = 0; y < rows; ++y)
@@ -587,6 +626,9 @@ void TFontDownloader::WriteTurned(uint8_t* record) const
     const int32_t q0 = c0 / 8;
     const int32_t q1 = (c1 - 1) / 8;
     const int32_t pitch = PlacedPitch;
+    // turned[(q - q0) * kBands + kb]: image byte q of band kb turned, byte j the turned row of column 8 q + j.
+    std::array<uint64_t, (kMaxDots / 8 + 2) * kBands> turned;
+    std::fill_n(turned.begin(), size_t(q1 - q0 + 1) * kBands, uint64_t(0));
     for (int32_t kb = (rows - y1Image) / 8; kb < b; ++kb) {
         const int32_t y0 = rows - 8 - 8 * kb;
         if (y0 + 7 < y0Image)
@@ -603,7 +645,6 @@ void TFontDownloader::WriteTurned(uint8_t* record) const
         }
         if (!any)
             continue;
-        uint8_t* turnedRow = record + size_t(kb);
         for (int32_t q8 = q0; q8 <= q1; q8 += 8) {
             // w[k]: image bytes q8 to q8 + 7 of row k (those past the row's pitch are not read).
             uint64_t w[8];
@@ -621,34 +662,34 @@ void TFontDownloader::WriteTurned(uint8_t* record) const
                     w[k] = v;
                 }
             }
-            // Transposed as an 8 x 8 matrix of bytes: w[m] then holds byte q8 + m of the eight rows.
-            for (int32_t k = 0; k < 4; ++k) {
-                const uint64_t a = w[k], c = w[k + 4];
-                w[k] = (a & 0xFFFFFFFF00000000ull) | (c >> 32);
-                w[k + 4] = (a << 32) | (c & 0x00000000FFFFFFFFull);
-            }
-            for (const int32_t k : {0, 1, 4, 5}) {
-                const uint64_t a = w[k], c = w[k + 2];
-                w[k] = (a & 0xFFFF0000FFFF0000ull) | ((c >> 16) & 0x0000FFFF0000FFFFull);
-                w[k + 2] = ((a << 16) & 0xFFFF0000FFFF0000ull) | (c & 0x0000FFFF0000FFFFull);
-            }
-            for (const int32_t k : {0, 2, 4, 6}) {
-                const uint64_t a = w[k], c = w[k + 1];
-                w[k] = (a & 0xFF00FF00FF00FF00ull) | ((c >> 8) & 0x00FF00FF00FF00FFull);
-                w[k + 1] = ((a << 8) & 0xFF00FF00FF00FF00ull) | (c & 0x00FF00FF00FF00FFull);
-            }
-            for (int32_t m = 0; m < 8 && q8 + m <= q1; ++m) {
-                if (!w[m])
-                    continue;
-                // Byte j from the most significant end: image column (q8 + m) * 8 + j, the box's row
-                // (q8 + m) * 8 + j - PlacedColumn.
-                const uint64_t turned = transpose8(w[m]);
-                const int32_t c = (q8 + m) * 8;
-                const int32_t j0 = std::max(c0 - c, 0);
-                const int32_t j1 = std::min(c1 - c, 8);
-                uint8_t* dest = turnedRow + size_t(c + j0 - PlacedColumn) * size_t(b);
-                for (int32_t j = j0; j < j1; ++j, dest += b)
-                    *dest |= uint8_t(turned >> (56 - 8 * j));
+            transposeBytes(w);
+            for (int32_t m = 0; m < 8 && q8 + m <= q1; ++m)
+                if (w[m])
+                    turned[size_t(q8 + m - q0) * kBands + size_t(kb)] = transpose8(w[m]);
+        }
+    }
+    for (int32_t q = q0; q <= q1; ++q) {
+        const uint64_t* t = turned.data() + size_t(q - q0) * kBands;
+        const int32_t c = q * 8;
+        const int32_t j0 = std::max(c0 - c, 0);
+        const int32_t j1 = std::min(c1 - c, 8);
+        uint8_t* first = record + size_t(c - PlacedColumn) * size_t(b);
+        for (int32_t kb = 0; kb < b; kb += 8) {
+            // Eight bands at a time, the last eight overlapping the ones before where b is not a multiple of 8.
+            const int32_t k = b >= 8 ? std::min(kb, b - 8) : 0;
+            uint64_t w[8];
+            for (int32_t i = 0; i < 8; ++i)
+                w[i] = t[k + i];
+            transposeBytes(w);
+            const uint64_t bar = loadDots(bars.data() + k);
+            for (int32_t j = j0; j < j1; ++j) {
+                uint8_t* out = first + size_t(j) * size_t(b) + size_t(k);
+                if (b >= 8) {
+                    storeDots(out, w[j] | bar);
+                } else {
+                    for (int32_t i = 0; i < b; ++i)
+                        out[i] = uint8_t((w[j] | bar) >> (56 - 8 * i));
+                }
             }
         }
     }
