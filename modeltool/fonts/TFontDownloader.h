@@ -179,6 +179,8 @@ private:
     int32_t PlacedRows = 0;
     int32_t PlacedColumn = 0;
     int32_t PlacedRow = 0;
+    // The image bytes' dots across its rows, to find the box's columns.
+    std::vector<uint8_t> PlacedInk;
     enum : uint8_t { RowBlank, RowImage, RowBar };
     std::array<uint8_t, 256> RowKind{};
 };
