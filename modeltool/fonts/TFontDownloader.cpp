@@ -885,23 +885,34 @@ void TFontDownloader::IsCharsetSupported(const QList<int32_t>& codeList, int32_t
     bool supported = true;
     try {
         SetupFont();
+        // Code pages share most of their characters: each character's answer is kept for the face and catalog
+        // it was found with.
+        const std::shared_ptr<FontCatalog> catalog = FontCatalog::current();
+        if (CharsetFace != fontname_ || CharsetCatalog.lock() != catalog) {
+            CharsetAnswers.clear();
+            CharsetFace = fontname_;
+            CharsetCatalog = catalog;
+        }
         for (int32_t i = 0; i < n && supported; ++i) {
             const char16_t c = CodePages::entryCharacter(codeList[i]);
             if (c == u'\u20AC')
                 continue;
-            if (!RenderChar(c, 0, true)) {
-                supported = false;
-                break;
-            }
-            if (GlyphRowBytes != RefRowBytes)
+            const auto known = CharsetAnswers.find(c);
+            if (known != CharsetAnswers.end()) {
+                supported = known->second;
                 continue;
+            }
+            bool drawn = RenderChar(c, 0, true);
             // A glyph that matches the face's box row for row is the box: the face lacks the character.
-            bool same = true;
-            for (int32_t y = 0; y < CellHeight_ && same; ++y)
-                same = std::memcmp(GlyphBuf.data() + size_t(y) * size_t(RowStride),
-                                   RefBuf.data() + size_t(y) * size_t(RefRowBytes), size_t(RefRowBytes)) == 0;
-            if (same)
-                supported = false;
+            if (drawn && GlyphRowBytes == RefRowBytes) {
+                bool same = true;
+                for (int32_t y = 0; y < CellHeight_ && same; ++y)
+                    same = std::memcmp(GlyphBuf.data() + size_t(y) * size_t(RowStride),
+                                       RefBuf.data() + size_t(y) * size_t(RefRowBytes), size_t(RefRowBytes)) == 0;
+                drawn = !same;
+            }
+            CharsetAnswers.emplace(c, drawn);
+            supported = drawn;
         }
     } catch (...) {
         restore();

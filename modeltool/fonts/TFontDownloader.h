@@ -1,6 +1,7 @@
 #pragma once
 
 #include "modeltool/link/TPortIO.h"
+#include "platform/raster/FontCatalog.h"
 #include "platform/raster/LogFont.h"
 #include "platform/raster/RasterSurface.h"
 
@@ -10,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class RasterFont;
@@ -179,6 +181,10 @@ private:
     int32_t PlacedRows = 0;
     int32_t PlacedColumn = 0;
     int32_t PlacedRow = 0;
+    // Whether the charset test found each character drawn, for this face in this catalog.
+    std::unordered_map<char16_t, bool> CharsetAnswers;
+    QString CharsetFace;
+    std::weak_ptr<FontCatalog> CharsetCatalog;
     // The image bytes' dots across its rows, to find the box's columns.
     std::vector<uint8_t> PlacedInk;
     enum : uint8_t { RowBlank, RowImage, RowBar };
