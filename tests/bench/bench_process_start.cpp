@@ -1,7 +1,8 @@
 // Start-up measured from outside, with 500 faces installed in a private font configuration: the time from starting
 // the RM3 tool as a process to its first paint, beside the same for a minimal Qt widget program, both started in
 // turn in each iteration, so both include the process start, QApplication and the font database. A hook preloaded
-// into each reports its first paint and ends it. "ratio" is the tool's time over the minimal program's. Run with
+// into each reports its first paint and ends it. "ratio" is the tool's time over the minimal program's, "ratio_text"
+// over the same program showing a line of text (which makes Qt load its font database). Run with
 // QT_QPA_PLATFORM=offscreen or under a display.
 //
 // The tool asks a printer on each serial port for its figures before it shows its window, and waits for the answer;
@@ -96,10 +97,12 @@ void BM_ProcessFirstPaintOverMinimal(benchmark::State& state)
     }
     Clock::duration main{};
     Clock::duration reference{};
+    Clock::duration labelled{};
     for (auto _ : state) {
         const auto a = startUntilPainted(toolProgram, toolArguments, toolEnv);
         const auto b = startUntilPainted(minimal, {}, direct);
-        if (!a || !b) {
+        const auto c = startUntilPainted(minimal, {QStringLiteral("--label")}, direct);
+        if (!a || !b || !c) {
             state.SkipWithError("a program did not paint");
             return;
         }
@@ -109,11 +112,15 @@ void BM_ProcessFirstPaintOverMinimal(benchmark::State& state)
         }
         main += a->untilPainted;
         reference += b->untilPainted;
+        labelled += c->untilPainted;
     }
     state.counters["ratio"] = double(main.count()) / double(reference.count());
     state.counters["main_ms"] = std::chrono::duration<double, std::milli>(main).count() / double(state.iterations());
     state.counters["minimal_ms"] =
         std::chrono::duration<double, std::milli>(reference).count() / double(state.iterations());
+    // Beside a minimal window with a line of text, which loads the font database as the tool's window does.
+    state.counters["ratio_text"] = double(main.count()) / double(labelled.count());
+    state.counters["text_ms"] = std::chrono::duration<double, std::milli>(labelled).count() / double(state.iterations());
     state.counters["ports_hidden"] = hidePorts ? 1 : 0;
 }
 } // namespace
