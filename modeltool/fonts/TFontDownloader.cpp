@@ -11,9 +11,6 @@
 #include <cstring>
 #include <limits>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace {
 // Each glyph buffer holds 480 rows of the surface (256 bytes each) with room to spare.
@@ -349,7 +346,6 @@ uint64_t transpose8(uint64_t x)
     return x ^ t ^ (t << 28);
 }
 
-#if !defined(__SSE2__)
 // Transposes eight words as an 8 x 8 matrix of bytes: byte k of word m becomes byte m of word k (bytes counted
 // from the most significant end).
 void transposeBytes(uint64_t (&w)[8])
@@ -370,7 +366,6 @@ void transposeBytes(uint64_t (&w)[8])
         w[k + 1] = ((a << 8) & 0xFF00FF00FF00FF00ull) | (c & 0x00FF00FF00FF00FFull);
     }
 }
-#endif
 } // namespace
 
 void TFontDownloader::RotateGlyph(int32_t rows, int32_t cols)
@@ -650,94 +645,6 @@ void TFontDownloader::WriteTurned(uint8_t* record) const
     const int32_t q0 = c0 / 8;
     const int32_t q1 = (c1 - 1) / 8;
     const int32_t pitch = PlacedPitch;
-#if defined(__SSE2__)
-    // Two bands at a time: sixteen image rows, eight image bytes each, transposed as bytes so that each vector holds
-    // one image byte of the sixteen rows; the high bit of each of its bytes, taken sixteen at once, is one image
-    // column turned: bit p is row y0 + p of band kb for p < 8 and row y0 - 16 + p of band kb + 1 from 8 on, which
-    // is the little-endian order of the two turned bytes.
-    for (int32_t kb = (rows - y1Image) / 8; kb < b; kb += 2) {
-        const int32_t y0 = rows - 8 - 8 * kb;
-        if (y0 + 7 < y0Image)
-            break;
-        const bool pair = kb + 1 < b;
-        std::array<const uint8_t*, 16> src{};
-        bool any = false;
-        for (int32_t p = 0; p < 16; ++p) {
-            const int32_t y = p < 8 ? y0 + p : y0 - 16 + p;
-            if ((p < 8 || pair) && y >= y0Image && y < y1Image && RowKind[size_t(y)] == RowImage) {
-                src[size_t(p)] = PlacedBits + size_t(y - PlacedRow) * size_t(pitch);
-                any = true;
-            }
-        }
-        if (!any)
-            continue;
-        const uint16_t bar = uint16_t(bars[size_t(kb)] | (pair ? bars[size_t(kb + 1)] << 8 : 0));
-        for (int32_t q8 = q0; q8 <= q1; q8 += 8) {
-            const int32_t avail = pitch - q8;
-            __m128i r[16];
-            for (int32_t p = 0; p < 16; ++p) {
-                const uint8_t* row = src[size_t(p)];
-                if (!row) {
-                    r[p] = _mm_setzero_si128();
-                } else if (avail >= 8) {
-                    r[p] = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + q8));
-                } else {
-                    uint64_t v = 0;
-                    for (int32_t m = 0; m < avail; ++m)
-                        v |= uint64_t(row[q8 + m]) << (8 * m);
-                    r[p] = _mm_cvtsi64_si128(int64_t(v));
-                }
-            }
-            __m128i a[8], c[8], d[8];
-            for (int32_t k = 0; k < 8; ++k)
-                a[k] = _mm_unpacklo_epi8(r[2 * k], r[2 * k + 1]);
-            for (int32_t k = 0; k < 4; ++k) {
-                c[2 * k] = _mm_unpacklo_epi16(a[2 * k], a[2 * k + 1]);
-                c[2 * k + 1] = _mm_unpackhi_epi16(a[2 * k], a[2 * k + 1]);
-            }
-            // c[0..1]: rows 0-3, bytes 0-3 and 4-7; c[2..3] rows 4-7; c[4..5] rows 8-11; c[6..7] rows 12-15.
-            for (int32_t h = 0; h < 2; ++h) {
-                const __m128i lo = _mm_unpacklo_epi32(c[h], c[2 + h]);
-                const __m128i hi = _mm_unpackhi_epi32(c[h], c[2 + h]);
-                const __m128i lo2 = _mm_unpacklo_epi32(c[4 + h], c[6 + h]);
-                const __m128i hi2 = _mm_unpackhi_epi32(c[4 + h], c[6 + h]);
-                d[4 * h] = _mm_unpacklo_epi64(lo, lo2);
-                d[4 * h + 1] = _mm_unpackhi_epi64(lo, lo2);
-                d[4 * h + 2] = _mm_unpacklo_epi64(hi, hi2);
-                d[4 * h + 3] = _mm_unpackhi_epi64(hi, hi2);
-            }
-            for (int32_t m = 0; m < 8 && q8 + m <= q1; ++m) {
-                // Written whether blank or not: which columns are blank is the glyph's shape, which a branch
-                // would guess wrong half the time.
-                __m128i v = d[m];
-                const int32_t cx = (q8 + m) * 8;
-                const int32_t j0 = std::max(c0 - cx, 0);
-                const int32_t j1 = std::min(c1 - cx, 8);
-                uint8_t* out = record + size_t(cx + j0 - PlacedColumn) * size_t(b) + size_t(kb);
-                if (pair && j0 == 0 && j1 == 8) {
-                    // The usual case, all eight columns inside the box, unrolled.
-#pragma GCC unroll 8
-                    for (int32_t j = 0; j < 8; ++j) {
-                        const auto both = uint16_t(_mm_movemask_epi8(v) | bar);
-                        v = _mm_add_epi8(v, v);
-                        std::memcpy(out + size_t(j) * size_t(b), &both, 2);
-                    }
-                    continue;
-                }
-                for (int32_t j = 0; j < j0; ++j)
-                    v = _mm_add_epi8(v, v);
-                for (int32_t j = j0; j < j1; ++j, out += b) {
-                    const auto both = uint16_t(_mm_movemask_epi8(v) | bar);
-                    v = _mm_add_epi8(v, v);
-                    if (pair)
-                        std::memcpy(out, &both, 2);
-                    else
-                        *out = uint8_t(both);
-                }
-            }
-        }
-    }
-#else
     // turned[(q - q0) * kBands + kb]: image byte q of band kb turned, byte j the turned row of column 8 q + j.
     std::array<uint64_t, (kMaxDots / 8 + 2) * kBands> turned;
     std::fill_n(turned.begin(), size_t(q1 - q0 + 1) * kBands, uint64_t(0));
@@ -811,7 +718,6 @@ void TFontDownloader::WriteTurned(uint8_t* record) const
             }
         }
     }
-#endif
 }
 
 double TFontDownloader::GetAverageWidth()
