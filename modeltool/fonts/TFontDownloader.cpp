@@ -694,7 +694,8 @@ void TFontDownloader::WriteTurned(uint8_t* record) const
         const int32_t c = q * 8;
         const int32_t j0 = std::max(c0 - c, 0);
         const int32_t j1 = std::min(c1 - c, 8);
-        uint8_t* first = record + size_t(c - PlacedColumn) * size_t(b);
+        // Turned row of column c + j0, the first inside the box.
+        uint8_t* first = record + size_t(c + j0 - PlacedColumn) * size_t(b);
         for (int32_t kb = 0; kb < b; kb += 8) {
             // Eight bands at a time, the last eight overlapping the ones before where b is not a multiple of 8.
             const int32_t k = b >= 8 ? std::min(kb, b - 8) : 0;
@@ -708,7 +709,7 @@ void TFontDownloader::WriteTurned(uint8_t* record) const
             transposeBytes(w);
             const uint64_t bar = loadDots(bars.data() + k);
             for (int32_t j = j0; j < j1; ++j) {
-                uint8_t* out = first + size_t(j) * size_t(b) + size_t(k);
+                uint8_t* out = first + size_t(j - j0) * size_t(b) + size_t(k);
                 if (b >= 8) {
                     storeDots(out, w[j] | bar);
                 } else {
