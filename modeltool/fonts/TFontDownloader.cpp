@@ -11,6 +11,7 @@
 #include <cstring>
 #include <limits>
 
+
 namespace {
 // Each glyph buffer holds 480 rows of the surface (256 bytes each) with room to spare.
 constexpr size_t kGlyphBufSize = 124800;
@@ -344,6 +345,27 @@ uint64_t transpose8(uint64_t x)
     t = (x ^ (x >> 28)) & 0x00000000F0F0F0F0ull;
     return x ^ t ^ (t << 28);
 }
+
+// Transposes eight words as an 8 x 8 matrix of bytes: byte k of word m becomes byte m of word k (bytes counted
+// from the most significant end).
+void transposeBytes(uint64_t (&w)[8])
+{
+    for (int32_t k = 0; k < 4; ++k) {
+        const uint64_t a = w[k], c = w[k + 4];
+        w[k] = (a & 0xFFFFFFFF00000000ull) | (c >> 32);
+        w[k + 4] = (a << 32) | (c & 0x00000000FFFFFFFFull);
+    }
+    for (const int32_t k : {0, 1, 4, 5}) {
+        const uint64_t a = w[k], c = w[k + 2];
+        w[k] = (a & 0xFFFF0000FFFF0000ull) | ((c >> 16) & 0x0000FFFF0000FFFFull);
+        w[k + 2] = ((a << 16) & 0xFFFF0000FFFF0000ull) | (c & 0x0000FFFF0000FFFFull);
+    }
+    for (const int32_t k : {0, 2, 4, 6}) {
+        const uint64_t a = w[k], c = w[k + 1];
+        w[k] = (a & 0xFF00FF00FF00FF00ull) | ((c >> 8) & 0x00FF00FF00FF00FFull);
+        w[k + 1] = ((a << 8) & 0xFF00FF00FF00FF00ull) | (c & 0x00FF00FF00FF00FFull);
+    }
+}
 } // namespace
 
 void TFontDownloader::RotateGlyph(int32_t rows, int32_t cols)
@@ -406,89 +428,6 @@ void TFontDownloader::RotateGlyph(int32_t rows, int32_t cols)
     }
 }
 
-namespace {
-// 64 dots of an image row from dot `from` on, the first in the high bit; dots before 0 and from `width` on are
-// blank.
-uint64_t dotsAt(const uint8_t* row, int32_t pitch, int32_t width, int32_t from)
-{
-    if (from >= width || from <= -64)
-        return 0;
-    const int32_t byte = from >= 0 ? from / 8 : -((7 - from) / 8);
-    const int32_t shift = from - byte * 8;
-    uint64_t v;
-    if (byte >= 0 && byte + 9 <= pitch) {
-        v = loadDots(row + byte) << shift;
-        if (shift)
-            v |= row[byte + 8] >> (8 - shift);
-    } else {
-        const auto at = [&](int32_t b) -> uint64_t { return b >= 0 && b < pitch ? row[b] : 0; };
-        uint64_t high = 0;
-        for (int32_t k = 0; k < 8; ++k)
-            high = (high << 8) | at(byte + k);
-        v = high << shift;
-        if (shift)
-            v |= at(byte + 8) >> (8 - shift);
-    }
-    const int32_t valid = width - from;
-    if (valid < 64)
-        v &= ~uint64_t(0) << (64 - valid);
-    return v;
-}
-// n bytes of dots from image column `from` on, of a row whose dots lie in its first `bytes` bytes (dots before
-// column 0 and after those bytes are blank).
-void putImageRow(uint8_t* out, int32_t n, const uint8_t* src, int32_t bytes, int32_t from)
-{
-    if (from >= 0) {
-        const int32_t q = from >> 3;
-        const int32_t s = from & 7;
-        src += q;
-        const int32_t avail = bytes - q;
-        int32_t k = 0;
-        if (s == 0) {
-            for (; k + 8 <= n && k + 8 <= avail; k += 8)
-                storeDots(out + k, loadDots(src + k));
-            for (; k < n; ++k)
-                out[k] = k < avail ? src[k] : 0;
-            return;
-        }
-        for (; k + 8 <= n && k + 9 <= avail; k += 8)
-            storeDots(out + k, (loadDots(src + k) << s) | (src[k + 8] >> (8 - s)));
-        for (; k < n; ++k) {
-            const uint8_t a = k < avail ? src[k] : 0;
-            const uint8_t b = k + 1 < avail ? src[k + 1] : 0;
-            out[k] = uint8_t((a << s) | (b >> (8 - s)));
-        }
-        return;
-    }
-    const int32_t d = -from;
-    const int32_t q = std::min(d >> 3, n);
-    const int32_t s = d & 7;
-    std::memset(out, 0, size_t(q));
-    out += q;
-    n -= q;
-    // Output byte i holds source byte i shifted right by s and the bits source byte i - 1 leaves over.
-    int32_t i = 0;
-    if (s == 0) {
-        for (; i + 8 <= n && i + 8 <= bytes; i += 8)
-            storeDots(out + i, loadDots(src + i));
-        for (; i < n; ++i)
-            out[i] = i < bytes ? src[i] : 0;
-        return;
-    }
-    if (n > 0) {
-        out[0] = bytes > 0 ? uint8_t(src[0] >> s) : 0;
-        i = 1;
-    }
-    for (; i + 8 <= n && i + 8 <= bytes; i += 8)
-        storeDots(out + i, (loadDots(src + i) >> s) | (uint64_t(src[i - 1]) << (64 - s)));
-    for (; i < n; ++i) {
-        const uint8_t a = i < bytes ? src[i] : 0;
-        const uint8_t b = i - 1 < bytes ? src[i - 1] : 0;
-        out[i] = uint8_t((a >> s) | (b << (8 - s)));
-    }
-}
-} // namespace
-
 // The box as MeasureGlyph finds it on the surface: the glyph drawn SpaceWidth dots in, its ink within the cell's
 // rows and the scanned byte columns, and the lines across its advance.
 bool TFontDownloader::PlaceGlyph(char16_t ch)
@@ -518,11 +457,29 @@ bool TFontDownloader::PlaceGlyph(char16_t ch)
         const int32_t b0 = c0 / 8;
         const int32_t b1 = (c1 - 1) / 8;
         const int32_t n = b1 - b0 + 1;
-        std::array<uint8_t, 264> ink{};
-        for (int32_t r = r0; r < r1; ++r) {
-            const uint8_t* row = PlacedBits + size_t(r) * size_t(PlacedPitch) + b0;
-            for (int32_t k = 0; k < n; ++k)
-                ink[size_t(k)] |= row[k];
+        std::vector<uint8_t>& ink = PlacedInk;
+        ink.assign(size_t(n), 0);
+        const uint8_t* first = PlacedBits + size_t(r0) * size_t(PlacedPitch) + b0;
+        if (n >= 8) {
+            // Eight bytes of every row at a time, the last eight overlapping the ones before.
+            for (int32_t k = 0; k < n; k += 8) {
+                const int32_t o = std::min(k, n - 8);
+                uint64_t any = 0;
+                const uint8_t* row = first + o;
+                for (int32_t r = r0; r < r1; ++r, row += PlacedPitch) {
+                    uint64_t v;
+                    std::memcpy(&v, row, 8);
+                    any |= v;
+                }
+                uint64_t had;
+                std::memcpy(&had, ink.data() + o, 8);
+                had |= any;
+                std::memcpy(ink.data() + o, &had, 8);
+            }
+        } else {
+            for (int32_t r = r0; r < r1; ++r)
+                for (int32_t k = 0; k < n; ++k)
+                    ink[size_t(k)] |= first[size_t(r - r0) * size_t(PlacedPitch) + size_t(k)];
         }
         ink[0] &= uint8_t(0xFF >> (c0 % 8));
         ink[size_t(n - 1)] &= uint8_t(0xFF << (7 - (c1 - 1) % 8));
@@ -564,92 +521,201 @@ bool TFontDownloader::PlaceGlyph(char16_t ch)
     return true;
 }
 
-// Dots of the box's row from its byte `byte` on, 64 of them, the first in the high bit (dots after the glyph's
-// width included: the callers leave them out).
-uint64_t TFontDownloader::PlacedDots(int32_t row, int32_t byte) const
-{
-    switch (RowKind[size_t(row)]) {
-    case RowBar: return ~uint64_t(0);
-    case RowImage:
-        return dotsAt(PlacedBits + size_t(row - PlacedRow) * size_t(PlacedPitch), PlacedPitch, PlacedWidth,
-                      PlacedColumn + 8 * byte);
-    default: return 0;
-    }
-}
-
 void TFontDownloader::WriteUpright(uint8_t* record) const
 {
     const int32_t n = GlyphRowBytes;
+    const int32_t rows = CellHeight_;
     const uint8_t lastMask = uint8_t(0xFF << ((8 - GlyphWidth % 8) % 8));
+    const int32_t y0 = std::clamp(PlacedRow, 0, rows);
+    const int32_t y1 = std::clamp(PlacedRow + PlacedRows, y0, rows);
+    // The rows above and below the image are blank.
+    std::memset(record, 0, size_t(y0) * size_t(n));
+    std::memset(record + size_t(y1) * size_t(n), 0, size_t(rows - y1) * size_t(n));
+    if (n > 32)
+        RaiseFail();
+    // Box column x is image column PlacedColumn + x. The row is written eight bytes at a time (the last eight
+    // overlapping the ones before where n is not a multiple of 8); each eight bytes are image dots P to P + 63,
+    // taken from the image's 64-dot words i and i + 1 shifted by r, the words outside the image blank. The image
+    // words the box reaches are read from the row once, straight into registers.
+    const auto floorDiv = [](int64_t v, int64_t d) { return v >= 0 ? v / d : -((d - 1 - v) / d); };
     const int32_t bytes = (PlacedWidth + 7) / 8;
-    // Where the box runs past the image's width, the bits after it (padding of the image's last byte) are cleared.
-    const int32_t inside = PlacedWidth - PlacedColumn;
-    for (int32_t y = 0; y < CellHeight_; ++y, record += n) {
-        switch (RowKind[size_t(y)]) {
-        case RowBar: std::memset(record, 0xFF, size_t(n)); break;
-        case RowImage:
-            putImageRow(record, n, PlacedBits + size_t(y - PlacedRow) * size_t(PlacedPitch), bytes, PlacedColumn);
-            if (inside < GlyphWidth) {
-                const int32_t from = std::max(inside, 0);
-                if (from % 8)
-                    record[from / 8] &= uint8_t(0xFF << (8 - from % 8));
-                for (int32_t k = (from + 7) / 8; k < n; ++k)
-                    record[k] = 0;
-            }
-            break;
-        default: std::memset(record, 0, size_t(n)); continue;
-        }
-        record[n - 1] &= lastMask;
+    const int64_t words = (int64_t(bytes) + 7) / 8;
+    const int64_t from = PlacedColumn;
+    const int64_t firstWord = std::max<int64_t>(floorDiv(from, 64), 0);
+    const int64_t endWord = std::min<int64_t>(floorDiv(from + 8 * int64_t(std::max(n, 8)) - 1, 64) + 1, words);
+    struct Part {
+        int32_t at = 0;    // byte of the row
+        int32_t word = 0;  // image word, counted from firstWord; before it or after those read for blank
+        int32_t shift = 0; // dots
+    };
+    std::array<Part, 4> parts{};
+    int32_t partCount = 0;
+    for (int32_t at = 0; at < std::max(n, 8); at += 8) {
+        const int32_t o = n >= 8 ? std::min(at, n - 8) : 0;
+        const int64_t pos = from + 8 * int64_t(o);
+        const int64_t i = floorDiv(pos, 64);
+        parts[size_t(partCount++)] = {o, int32_t(std::clamp<int64_t>(i - firstWord, -2, 8)), int32_t(pos - 64 * i)};
     }
+    const int32_t loaded = int32_t(std::max<int64_t>(endWord - firstWord, 0));
+    if (loaded > 6)
+        RaiseFail();
+    // The last image word keeps its dots up to the image's width.
+    const int32_t lastDots = PlacedWidth - 64 * int32_t(words - 1);
+    const uint64_t widthMask = lastDots >= 64 ? ~uint64_t(0) : ~(~uint64_t(0) >> lastDots);
+    for (int32_t y = y0; y < y1; ++y) {
+        uint8_t* out = record + size_t(y) * size_t(n);
+        if (RowKind[size_t(y)] == RowBar)
+            continue;
+        const uint8_t* src = PlacedBits + size_t(y - PlacedRow) * size_t(PlacedPitch);
+        // w[2 + k]: image word firstWord + k; the two before and those after the words read blank.
+        uint64_t w[12] = {};
+        for (int32_t k = 0; k < loaded; ++k) {
+            const int32_t byte = int32_t(firstWord + k) * 8;
+            uint64_t v;
+            if (byte + 8 <= bytes) {
+                v = loadDots(src + byte);
+            } else if (bytes >= 8) {
+                v = loadDots(src + bytes - 8) << (8 * (byte + 8 - bytes));
+            } else {
+                v = 0;
+                for (int32_t m = 0; m < bytes; ++m)
+                    v |= uint64_t(src[m]) << (56 - 8 * m);
+            }
+            if (firstWord + k == words - 1)
+                v &= widthMask;
+            w[2 + k] = v;
+        }
+        for (int32_t p = 0; p < partCount; ++p) {
+            const Part& part = parts[size_t(p)];
+            const uint64_t hi = w[2 + part.word];
+            const uint64_t lo = w[3 + part.word];
+            const uint64_t v = part.shift ? (hi << part.shift) | (lo >> (64 - part.shift)) : hi;
+            if (n >= 8) {
+                storeDots(out + part.at, v);
+            } else {
+                for (int32_t k = 0; k < n; ++k)
+                    out[k] = uint8_t(v >> (56 - 8 * k));
+            }
+        }
+        out[n - 1] &= lastMask;
+    }
+    for (int32_t y = 0; y < rows; ++y)
+        if (RowKind[size_t(y)] == RowBar) {
+            uint8_t* out = record + size_t(y) * size_t(n);
+            std::memset(out, 0xFF, size_t(n));
+            out[n - 1] &= lastMask;
+        }
 }
 
-// As RotateGlyph turns the grabbed rows: source column x becomes row x, source row y the column rows - 1 - y, 8 x 8
-// dots at a time, the blocks wholly blank left as cleared.
+// As RotateGlyph turns the grabbed rows: source column x becomes row x, source row y the column rows - 1 - y.
+// Turning makes the box's offset in the image a choice of turned row, so the image's bytes are turned as they lie,
+// 8 x 8 dots at a time, with no shift. Each turned block gives one byte to each of eight turned rows; the blocks
+// of eight bands side by side are transposed as bytes once more, so that each turned row is written eight bytes
+// at a time.
 void TFontDownloader::WriteTurned(uint8_t* record) const
 {
     const int32_t rows = CellHeight_;
     const int32_t cols = GlyphWidth;
     const int32_t b = RotRowBytes;
-    const int32_t sourceBytes = GlyphRowBytes;
-    std::fill_n(record, size_t(b) * size_t(cols), uint8_t(0));
-    for (int32_t kb = 0; kb < b; ++kb) {
+    // Turned byte kb holds, from its most significant bit, rows y0 + 7 down to y0, y0 = rows - 8 - 8 * kb.
+    constexpr int32_t kBands = 32;
+    std::array<uint8_t, kBands + 8> bars{};
+    if (b > kBands || cols > kMaxDots)
+        RaiseFail();
+    bool anyBar = false;
+    for (int32_t y = 0; y < rows; ++y)
+        if (RowKind[size_t(y)] == RowBar) {
+            const int32_t kb = (rows - 1 - y) / 8;
+            bars[size_t(kb)] |= uint8_t(1u << (y - (rows - 8 - 8 * kb)));
+            anyBar = true;
+        }
+    if (anyBar) {
+        for (int32_t x = 0; x < cols; ++x)
+            std::memcpy(record + size_t(x) * size_t(b), bars.data(), size_t(b));
+    } else {
+        std::fill_n(record, size_t(b) * size_t(cols), uint8_t(0));
+    }
+    // The image's columns inside the box, and the image rows inside the cell.
+    const int32_t c0 = std::max(PlacedColumn, 0);
+    const int32_t c1 = int32_t(std::min<int64_t>(PlacedWidth, int64_t(PlacedColumn) + cols));
+    const int32_t y0Image = std::max(PlacedRow, 0);
+    const int32_t y1Image = std::min(PlacedRow + PlacedRows, rows);
+    if (c0 >= c1 || y0Image >= y1Image)
+        return;
+    const int32_t q0 = c0 / 8;
+    const int32_t q1 = (c1 - 1) / 8;
+    const int32_t pitch = PlacedPitch;
+    // turned[(q - q0) * kBands + kb]: image byte q of band kb turned, byte j the turned row of column 8 q + j.
+    std::array<uint64_t, (kMaxDots / 8 + 2) * kBands> turned;
+    std::fill_n(turned.begin(), size_t(q1 - q0 + 1) * kBands, uint64_t(0));
+    for (int32_t kb = (rows - y1Image) / 8; kb < b; ++kb) {
         const int32_t y0 = rows - 8 - 8 * kb;
-        bool blank = true;
-        for (int32_t y = std::max(y0, 0); y <= y0 + 7 && blank; ++y)
-            blank = RowKind[size_t(y)] == RowBlank;
-        if (blank)
+        if (y0 + 7 < y0Image)
+            break;
+        // src[k]: row y0 + 7 - k of the image, or none where the row is blank or a bar (the bar is set already).
+        std::array<const uint8_t*, 8> src{};
+        bool any = false;
+        for (int32_t k = 0; k < 8; ++k) {
+            const int32_t y = y0 + 7 - k;
+            if (y >= y0Image && y < y1Image && RowKind[size_t(y)] == RowImage) {
+                src[size_t(k)] = PlacedBits + size_t(y - PlacedRow) * size_t(pitch);
+                any = true;
+            }
+        }
+        if (!any)
             continue;
-        uint8_t* turnedRow = record + size_t(kb);
-        for (int32_t xb8 = 0; xb8 < sourceBytes; xb8 += 8) {
+        for (int32_t q8 = q0; q8 <= q1; q8 += 8) {
+            // w[k]: image bytes q8 to q8 + 7 of row k (those past the row's pitch are not read).
             uint64_t w[8];
+            const int32_t avail = pitch - q8;
             for (int32_t k = 0; k < 8; ++k) {
-                const int32_t y = y0 + 7 - k;
-                w[k] = y >= 0 ? PlacedDots(y, xb8) : 0;
+                const uint8_t* row = src[size_t(k)];
+                if (!row) {
+                    w[k] = 0;
+                } else if (avail >= 8) {
+                    w[k] = loadDots(row + q8);
+                } else {
+                    uint64_t v = 0;
+                    for (int32_t m = 0; m < 8; ++m)
+                        v = (v << 8) | (m < avail ? row[q8 + m] : 0u);
+                    w[k] = v;
+                }
             }
-            for (int32_t k = 0; k < 4; ++k) {
-                const uint64_t a = w[k], c = w[k + 4];
-                w[k] = (a & 0xFFFFFFFF00000000ull) | (c >> 32);
-                w[k + 4] = (a << 32) | (c & 0x00000000FFFFFFFFull);
-            }
-            for (const int32_t k : {0, 1, 4, 5}) {
-                const uint64_t a = w[k], c = w[k + 2];
-                w[k] = (a & 0xFFFF0000FFFF0000ull) | ((c >> 16) & 0x0000FFFF0000FFFFull);
-                w[k + 2] = ((a << 16) & 0xFFFF0000FFFF0000ull) | (c & 0x0000FFFF0000FFFFull);
-            }
-            for (const int32_t k : {0, 2, 4, 6}) {
-                const uint64_t a = w[k], c = w[k + 1];
-                w[k] = (a & 0xFF00FF00FF00FF00ull) | ((c >> 8) & 0x00FF00FF00FF00FFull);
-                w[k + 1] = ((a << 8) & 0xFF00FF00FF00FF00ull) | (c & 0x00FF00FF00FF00FFull);
-            }
-            for (int32_t m = 0; m < 8 && xb8 + m < sourceBytes; ++m) {
-                if (!w[m])
-                    continue;
-                const uint64_t turned = transpose8(w[m]);
-                const int32_t x = (xb8 + m) * 8;
-                const int32_t columns = std::min(8, cols - x);
-                uint8_t* dest = turnedRow + size_t(x) * size_t(b);
-                for (int32_t j = 0; j < columns; ++j, dest += b)
-                    *dest = uint8_t(turned >> (56 - 8 * j));
+            if (!(w[0] | w[1] | w[2] | w[3] | w[4] | w[5] | w[6] | w[7]))
+                continue;
+            transposeBytes(w);
+            for (int32_t m = 0; m < 8 && q8 + m <= q1; ++m)
+                if (w[m])
+                    turned[size_t(q8 + m - q0) * kBands + size_t(kb)] = transpose8(w[m]);
+        }
+    }
+    for (int32_t q = q0; q <= q1; ++q) {
+        const uint64_t* t = turned.data() + size_t(q - q0) * kBands;
+        const int32_t c = q * 8;
+        const int32_t j0 = std::max(c0 - c, 0);
+        const int32_t j1 = std::min(c1 - c, 8);
+        // Turned row of column c + j0, the first inside the box.
+        uint8_t* first = record + size_t(c + j0 - PlacedColumn) * size_t(b);
+        for (int32_t kb = 0; kb < b; kb += 8) {
+            // Eight bands at a time, the last eight overlapping the ones before where b is not a multiple of 8.
+            const int32_t k = b >= 8 ? std::min(kb, b - 8) : 0;
+            uint64_t w[8];
+            uint64_t any = 0;
+            for (int32_t i = 0; i < 8; ++i)
+                any |= w[i] = t[k + i];
+            // Bands without dots in these columns keep the bars they were filled with.
+            if (!any)
+                continue;
+            transposeBytes(w);
+            const uint64_t bar = loadDots(bars.data() + k);
+            for (int32_t j = j0; j < j1; ++j) {
+                uint8_t* out = first + size_t(j - j0) * size_t(b) + size_t(k);
+                if (b >= 8) {
+                    storeDots(out, w[j] | bar);
+                } else {
+                    for (int32_t i = 0; i < b; ++i)
+                        out[i] = uint8_t((w[j] | bar) >> (56 - 8 * i));
+                }
             }
         }
     }
@@ -726,23 +792,34 @@ void TFontDownloader::IsCharsetSupported(const QList<int32_t>& codeList, int32_t
     bool supported = true;
     try {
         SetupFont();
+        // Code pages share most of their characters: each character's answer is kept for the face and catalog
+        // it was found with.
+        const std::shared_ptr<FontCatalog> catalog = FontCatalog::current();
+        if (CharsetFace != fontname_ || CharsetCatalog.lock() != catalog) {
+            CharsetAnswers.clear();
+            CharsetFace = fontname_;
+            CharsetCatalog = catalog;
+        }
         for (int32_t i = 0; i < n && supported; ++i) {
             const char16_t c = CodePages::entryCharacter(codeList[i]);
             if (c == u'\u20AC')
                 continue;
-            if (!RenderChar(c, 0, true)) {
-                supported = false;
-                break;
-            }
-            if (GlyphRowBytes != RefRowBytes)
+            const auto known = CharsetAnswers.find(c);
+            if (known != CharsetAnswers.end()) {
+                supported = known->second;
                 continue;
+            }
+            bool drawn = RenderChar(c, 0, true);
             // A glyph that matches the face's box row for row is the box: the face lacks the character.
-            bool same = true;
-            for (int32_t y = 0; y < CellHeight_ && same; ++y)
-                same = std::memcmp(GlyphBuf.data() + size_t(y) * size_t(RowStride),
-                                   RefBuf.data() + size_t(y) * size_t(RefRowBytes), size_t(RefRowBytes)) == 0;
-            if (same)
-                supported = false;
+            if (drawn && GlyphRowBytes == RefRowBytes) {
+                bool same = true;
+                for (int32_t y = 0; y < CellHeight_ && same; ++y)
+                    same = std::memcmp(GlyphBuf.data() + size_t(y) * size_t(RowStride),
+                                       RefBuf.data() + size_t(y) * size_t(RefRowBytes), size_t(RefRowBytes)) == 0;
+                drawn = !same;
+            }
+            CharsetAnswers.emplace(c, drawn);
+            supported = drawn;
         }
     } catch (...) {
         restore();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "modeltool/link/TPortIO.h"
+#include "platform/raster/FontCatalog.h"
 #include "platform/raster/LogFont.h"
 #include "platform/raster/RasterSurface.h"
 
@@ -10,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class RasterFont;
@@ -116,7 +118,6 @@ private:
     // The block's way: the glyph's box found on FreeType's image itself and its dots moved straight into the
     // block, turned on the way where they are turned; the same dots as measuring, grabbing and turning give.
     bool PlaceGlyph(char16_t ch);
-    uint64_t PlacedDots(int32_t row, int32_t byte) const;
     void WriteUpright(uint8_t* record) const;
     void WriteTurned(uint8_t* record) const;
 
@@ -180,6 +181,12 @@ private:
     int32_t PlacedRows = 0;
     int32_t PlacedColumn = 0;
     int32_t PlacedRow = 0;
+    // Whether the charset test found each character drawn, for this face in this catalog.
+    std::unordered_map<char16_t, bool> CharsetAnswers;
+    QString CharsetFace;
+    std::weak_ptr<FontCatalog> CharsetCatalog;
+    // The image bytes' dots across its rows, to find the box's columns.
+    std::vector<uint8_t> PlacedInk;
     enum : uint8_t { RowBlank, RowImage, RowBar };
     std::array<uint8_t, 256> RowKind{};
 };

@@ -15,6 +15,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -468,6 +469,13 @@ TEST_F(TFontDownloaderTest, CodePageSupportFollowsTheFace)
             present.append(e);
     ASSERT_LT(present.size(), hebrew.size());
     dl.IsCharsetSupported(present, present.size(), ok);
+    EXPECT_TRUE(ok);
+    // The answers found for one face are not another's: the face that has the characters passes.
+    const auto sans = reference(40, false, false, kSans);
+    ASSERT_TRUE(std::all_of(hebrew.begin(), hebrew.end(),
+                            [&](int32_t e) { return sans->hasGlyph(CodePages::entryCharacter(e)); }));
+    dl.setFontname(kSans);
+    dl.IsCharsetSupported(hebrew, hebrew.size(), ok);
     EXPECT_TRUE(ok);
 
     EXPECT_EQ(dl.FontHeight(), 33);
