@@ -11,7 +11,6 @@
 
 #include <QComboBox>
 #include <QFile>
-#include <QSignalBlocker>
 #include <map>
 
 namespace {
