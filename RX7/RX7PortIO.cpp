@@ -2,95 +2,31 @@
 
 #include "modeltool/common/Globals.h"
 #include "modeltool/common/ModelParams.h"
-#include "modeltool/link/EnumUSBPrinters.h"
 #include "modeltool/link/PrintQueue.h"
-#include "platform/base/ComError.h"
-#include "platform/base/Cp1252.h"
 #include "platform/system/MessageBoxService.h"
-
-#include <exception>
-#include <span>
-
-namespace {
-constexpr int32_t ReplyStored = 2;
-constexpr int32_t ReadSize = 100;
-} // namespace
 
 void RX7PortIO::install()
 {
     TPortIO::installFactory([] { return std::make_unique<RX7PortIO>(); });
 }
 
-QString RX7PortIO::BytesToText(const QByteArray& bytes)
-{
-    const qsizetype nul = bytes.indexOf('\0');
-    return Cp1252::decode(nul < 0 ? bytes : bytes.left(nul));
-}
-
 int32_t RX7PortIO::OpenPort(bool OpenForAppend, int32_t lReadBlockTimeout)
 {
     if (!IdleFlag_)
         RaiseFail();
-    if (EnumUSBPrinters::IsUSBPrinter(PortName_)) {
-        PortKind_ = UsbPrinterKind;
-        Globals::PortKind = UsbPrinterKind;
-        try {
-            usb_.open(PortName_);
-        } catch (const std::exception&) {
-            MessageBoxService::instance().show(QStringLiteral("USB Open error"), MessageBoxService::OkOnly,
-                                               ModelParams::current().programName);
-            return 1;
-        }
+    switch (OpenUsbPrinter()) {
+    case UsbOpen::Opened:
         return 0;
+    case UsbOpen::Failed:
+        MessageBoxService::instance().show(QStringLiteral("USB Open error"), MessageBoxService::OkOnly,
+                                           ModelParams::current().programName);
+        return 1;
+    case UsbOpen::NotUsb:
+        break;
     }
     const int32_t result = TPortIO::OpenPort(OpenForAppend, lReadBlockTimeout);
     Globals::PortKind = PortKind_;
     return result;
-}
-
-void RX7PortIO::ClosePort()
-{
-    if (!IdleFlag_)
-        RaiseFail();
-    if (PortKind_ == UsbPrinterKind) {
-        usb_.close();
-        return;
-    }
-    TPortIO::ClosePort();
-}
-
-void RX7PortIO::startTransfer()
-{
-    AbortFlag_ = false;
-    IdleFlag_ = false;
-    IoState_ = 0;
-    ByteCount_ = 0;
-}
-
-int32_t RX7PortIO::ReadPort(QString& Response)
-{
-    if (!IdleFlag_ || (PortKind_ != 0 && PortKind_ != UsbPrinterKind))
-        RaiseFail();
-    startTransfer();
-    Response.clear();
-    if (PortKind_ == UsbPrinterKind) {
-        if (replyMarker_ != ReplyStored)
-            return endTransfer(-2);
-        Response = reply_;
-        return endTransfer(0);
-    }
-    if (!device_.isOpen())
-        return endTransfer(-2);
-    // A zeroed buffer one longer than the read, so the reply always ends in a NUL.
-    QByteArray buffer(ReadSize + 1, '\0');
-    const auto r = device_.read(std::span<char>(buffer.data(), ReadSize));
-    if (r.status == PortDevice::IoStatus::Failed) {
-        ByteCount_ += static_cast<int32_t>(r.bytes);
-        return endTransfer(-2);
-    }
-    ByteCount_ += ReadSize;
-    Response = BytesToText(buffer);
-    return endTransfer(0);
 }
 
 int32_t RX7PortIO::WritePort(const QByteArray& Packet, int32_t PacketLen)
@@ -111,24 +47,16 @@ int32_t RX7PortIO::writeUsb(const QByteArray& Packet, int32_t PacketLen, bool bW
 {
     if (PacketLen < -1 || PacketLen > Packet.size())
         RaiseFail();
-    startTransfer();
+    beginTransfer();
     if (PrintQueue::CheckPrinterOffline(PortName_, false))
         return endTransfer(-2);
-    reply_.clear();
+    ClearUsbReply();
 
     if (PacketLen != -1 && PacketLen < LongWrite) {
-        try {
-            // Exactly the bytes asked for: a NUL inside a short soft-font block or firmware record is data.
-            const std::optional<QString> reply = usb_.execute(
-                Packet.left(PacketLen), bWaitForResponse ? UsbPrinterLink::WaitForReply : UsbPrinterLink::NoWait);
-            replyMarker_ = ReplyStored;
-            if (reply)
-                reply_ = *reply;
-            return endTransfer(0);
-        } catch (const std::exception&) {
-            reply_.clear();
-            return endTransfer(-2);
-        }
+        // Exactly the bytes asked for: a NUL inside a short soft-font block or firmware record is data.
+        const bool sent = SendUsbCommand(Packet.left(PacketLen),
+                                         bWaitForResponse ? UsbPrinterLink::WaitForReply : UsbPrinterLink::NoWait);
+        return endTransfer(sent ? 0 : -2);
     }
 
     // The count stays 0 on this road: the caller follows the job in the printer's queue instead.

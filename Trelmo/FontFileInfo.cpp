@@ -1,6 +1,7 @@
 #include "Trelmo/FontFileInfo.h"
 
 #include "platform/base/Cp1252.h"
+#include "platform/raster/FontCatalog.h"
 
 #include <QFile>
 #include <QStringList>
@@ -9,47 +10,6 @@
 #include FT_SFNT_NAMES_H
 #include FT_TRUETYPE_IDS_H
 #include FT_TRUETYPE_TABLES_H
-
-namespace {
-
-QString utf16BigEndian(const FT_SfntName& name)
-{
-    QString text;
-    for (FT_UInt i = 0; i + 1 < name.string_len; i += 2)
-        text.append(QChar(char16_t((name.string[i] << 8) | name.string[i + 1])));
-    return text;
-}
-
-// One name of the table: the US English Windows name, else any Windows name, else the English Macintosh one.
-QString sfntName(FT_Face face, FT_UShort nameId)
-{
-    QString best;
-    int bestRank = 0;
-    const FT_UInt count = FT_Get_Sfnt_Name_Count(face);
-    for (FT_UInt i = 0; i < count; ++i) {
-        FT_SfntName name;
-        if (FT_Get_Sfnt_Name(face, i, &name) != 0 || name.name_id != nameId)
-            continue;
-        int rank = 0;
-        QString text;
-        if (name.platform_id == TT_PLATFORM_MICROSOFT &&
-            (name.encoding_id == TT_MS_ID_UNICODE_CS || name.encoding_id == TT_MS_ID_SYMBOL_CS)) {
-            rank = name.language_id == TT_MS_LANGID_ENGLISH_UNITED_STATES ? 3 : 2;
-            text = utf16BigEndian(name);
-        } else if (name.platform_id == TT_PLATFORM_MACINTOSH && name.encoding_id == TT_MAC_ID_ROMAN &&
-                   name.language_id == TT_MAC_LANGID_ENGLISH) {
-            rank = 1;
-            text = QString::fromLatin1(reinterpret_cast<const char*>(name.string), name.string_len);
-        }
-        if (rank > bestRank && !text.isEmpty()) {
-            best = text;
-            bestRank = rank;
-        }
-    }
-    return best;
-}
-
-} // namespace
 
 FontFileInfo::FontFileInfo(const QString& path)
 {
@@ -64,9 +24,9 @@ FontFileInfo::FontFileInfo(const QString& path)
         trueType_ = FT_IS_SFNT(face) && FT_Get_Sfnt_Table(face, FT_SFNT_HEAD) != nullptr;
         const QString ftFamily = face->family_name ? QString::fromUtf8(face->family_name) : QString();
         const QString ftStyle = face->style_name ? QString::fromUtf8(face->style_name) : QString();
-        family_ = sfntName(face, TT_NAME_ID_FONT_FAMILY);
-        style_ = sfntName(face, TT_NAME_ID_FONT_SUBFAMILY);
-        fullName_ = sfntName(face, TT_NAME_ID_FULL_NAME);
+        family_ = FontCatalog::sfntName(face, TT_NAME_ID_FONT_FAMILY);
+        style_ = FontCatalog::sfntName(face, TT_NAME_ID_FONT_SUBFAMILY);
+        fullName_ = FontCatalog::sfntName(face, TT_NAME_ID_FULL_NAME);
         if (family_.isEmpty())
             family_ = ftFamily;
         if (style_.isEmpty())

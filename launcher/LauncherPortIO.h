@@ -1,16 +1,14 @@
 #pragma once
 
-#include "modeltool/link/TPortIO.h"
-#include "modeltool/link/UsbPrinterLink.h"
+#include "modeltool/link/UsbQueuePortIO.h"
 
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
 
 // The launcher's port object, for its two short jobs: probing which ports open, and sending the identification
-// query and reading its reply. Besides serial and parallel ports (and print files) it reaches an RX7 printer on
-// USB, named by its print queue (EnumUSBPrinters::IsUSBPrinter, tested first), through the USB printer
-// component: every write is one command with the short time-outs, its reply is read back as text.
+// query and reading its reply. On an RX7 printer on USB every write is one command with the short time-outs,
+// its reply read back as text.
 //
 // Port texts are read narrowly: the first colon from the fifth character on must be the fifth or sixth character
 // ("COM3:", "COM12:"), and the text is cut after it, so "COM3:  (USB)" opens COM3; a display text such as
@@ -20,28 +18,15 @@
 //
 // Result codes as the shared class; 1 when a printer on USB cannot be opened, a command to it fails, or no
 // command has been sent before its reply is read.
-class LauncherPortIO : public TPortIO {
+class LauncherPortIO : public UsbQueuePortIO {
 public:
-    static constexpr int32_t UsbPrinterKind = 3;
     // The title of the port object's own plain boxes.
     static constexpr char ProgramTitle[] = "NudoConf";
 
-    // The bytes as text (Windows-1252), cut before the first NUL.
-    static QString BytesToText(const QByteArray& bytes);
-
     int32_t OpenPort(bool OpenForAppend = false, int32_t lReadBlockTimeout = 0) override;
-    void ClosePort() override;
-    using TPortIO::ReadPort;
-    // The reply as text: on a serial port what one read of up to 100 bytes brings; on a printer on USB the reply
-    // to the last command this object sent. Other ports raise error 1.
-    int32_t ReadPort(QString& Response);
     int32_t WritePort(const QByteArray& Packet, int32_t PacketLen) override;
 
 protected:
     int32_t blockPauseMs() const override { return 0; }
-
-private:
-    UsbPrinterLink usb_;
-    QString reply_;
-    int32_t replyMarker_ = 0; // 2 once a command went out without error
+    int32_t NoReplyResult() const override { return 1; }
 };

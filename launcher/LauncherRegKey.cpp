@@ -2,7 +2,6 @@
 
 #include "modeltool/common/LineInput.h"
 #include "modeltool/common/ModelParams.h"
-#include "platform/base/Cp1252.h"
 #include "platform/registry/Registry.h"
 
 #include <QDir>
@@ -12,17 +11,6 @@
 namespace {
 
 const QString kFtdiBus = QStringLiteral("SYSTEM\\CurrentControlSet\\Enum\\FTDIBUS");
-
-// Writes the default list for the user to edit; never over an existing file, and only where the folder lets us.
-void createDefaultList(const QString& path, const QStringList& lines)
-{
-    QByteArray text;
-    for (const QString& line : lines)
-        text += Cp1252::encode(line) + "\r\n";
-    QFile out(path);
-    if (out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        out.write(text);
-}
 
 } // namespace
 
@@ -74,7 +62,7 @@ QString LauncherRegKey::ModelFromVidPid(const QString& deviceKeyName)
     } else if (!QFileInfo::exists(path)) {
         // A missing list answers from the default lines at once, and is written for the user to edit.
         lines = DefaultLines();
-        createDefaultList(path, lines);
+        RegKey::WriteDefaultList(path, lines);
     } else {
         return QString(); // there but unreadable: leave it alone
     }

@@ -24,17 +24,6 @@ QStringList linesOf(const QByteArray& bytes)
     return lines;
 }
 
-// Writes the default list for the user to edit; never over an existing file, and only where the folder lets us.
-void createDefaultList(const QString& path, const QStringList& lines)
-{
-    QByteArray text;
-    for (const QString& line : lines)
-        text += Cp1252::encode(line) + "\r\n";
-    QFile out(path);
-    if (out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        out.write(text);
-}
-
 } // namespace
 
 bool RegKey::Get_PortName_info(Variant& strComPortName)
@@ -85,6 +74,16 @@ Variant RegKey::GetString(HKEY& hKey, QString& strPath, QString& strValue)
 
 QString RegKey::RegQueryStringValue(HKEY hKey, QString strValueName) { return MyCommon::QueryValueText(hKey, strValueName); }
 
+void RegKey::WriteDefaultList(const QString& path, const QStringList& lines)
+{
+    QByteArray text;
+    for (const QString& line : lines)
+        text += Cp1252::encode(line) + "\r\n";
+    QFile out(path);
+    if (out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        out.write(text);
+}
+
 bool RegKey::IsListedVidPid(const QString& keyName)
 {
     const ModelParams& model = ModelParams::current();
@@ -96,7 +95,7 @@ bool RegKey::IsListedVidPid(const QString& keyName)
     } else if (!QFileInfo::exists(path)) {
         // A missing list answers from the default lines at once, and is written for the user to edit.
         lines = model.vidPidDefaults;
-        createDefaultList(path, lines);
+        WriteDefaultList(path, lines);
     } else {
         return false; // there but unreadable: leave it alone
     }

@@ -397,22 +397,8 @@ void TFontDownloader::RotateGlyph(int32_t rows, int32_t cols)
                 const int32_t y = y0 + 7 - k;
                 w[k] = y >= 0 ? loadDots(GlyphBuf.data() + size_t(y) * stride + size_t(xb8)) : 0;
             }
-            // Transposed as an 8 x 8 matrix of bytes: w[m] then holds byte xb8 + m of rows y0 + 7 down to y0.
-            for (int32_t k = 0; k < 4; ++k) {
-                const uint64_t a = w[k], c = w[k + 4];
-                w[k] = (a & 0xFFFFFFFF00000000ull) | (c >> 32);
-                w[k + 4] = (a << 32) | (c & 0x00000000FFFFFFFFull);
-            }
-            for (const int32_t k : {0, 1, 4, 5}) {
-                const uint64_t a = w[k], c = w[k + 2];
-                w[k] = (a & 0xFFFF0000FFFF0000ull) | ((c >> 16) & 0x0000FFFF0000FFFFull);
-                w[k + 2] = ((a << 16) & 0xFFFF0000FFFF0000ull) | (c & 0x0000FFFF0000FFFFull);
-            }
-            for (const int32_t k : {0, 2, 4, 6}) {
-                const uint64_t a = w[k], c = w[k + 1];
-                w[k] = (a & 0xFF00FF00FF00FF00ull) | ((c >> 8) & 0x00FF00FF00FF00FFull);
-                w[k + 1] = ((a << 8) & 0xFF00FF00FF00FF00ull) | (c & 0x00FF00FF00FF00FFull);
-            }
+            // w[m] then holds byte xb8 + m of rows y0 + 7 down to y0.
+            transposeBytes(w);
             for (int32_t m = 0; m < 8 && xb8 + m < sourceBytes; ++m) {
                 if (!w[m])
                     continue;

@@ -326,6 +326,8 @@ protected:
     int32_t PrintJobCounter = 0;
     // Asks for the print file of a command line; false when the user cancelled.
     virtual bool ChoosePrintFile(QString& path);
+    // The print-file dialog, offering the name given; false when the user cancelled.
+    bool AskPrintFile(const QString& suggestedName, QString& path);
     // Where the print-file dialog opens: the program's "xml" folder, or the user's documents folder when that one
     // cannot be written.
     QString PrintFileFolder() const;

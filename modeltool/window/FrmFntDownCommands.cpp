@@ -93,6 +93,13 @@ QString FrmFntDown::FolderBesideProgram(const QString& name)
 
 bool FrmFntDown::ChoosePrintFile(QString& path)
 {
+    return AskPrintFile(ModelParams::current().printJobName + QStringLiteral(", Job ") +
+                            QString::number(PrintJobCounter + 1) + QStringLiteral("_1"),
+                        path);
+}
+
+bool FrmFntDown::AskPrintFile(const QString& suggestedName, QString& path)
+{
     // The dialog serves other commands too: it gets back the options it had.
     const QFileDialog::Options options = cdlConfig->options();
     cdlConfig->setOptions(options | QFileDialog::DontConfirmOverwrite);
@@ -101,8 +108,7 @@ bool FrmFntDown::ChoosePrintFile(QString& path)
     cdlConfig->setNameFilter(QStringLiteral("Printer Files (*.prn)"));
     cdlConfig->setDefaultSuffix(QString());
     cdlConfig->setDirectory(PrintFileFolder());
-    cdlConfig->selectFile(ModelParams::current().printJobName + QStringLiteral(", Job ") +
-                          QString::number(PrintJobCounter + 1) + QStringLiteral("_1"));
+    cdlConfig->selectFile(suggestedName);
     const int answer = cdlConfig->exec();
     cdlConfig->setOptions(options);
     const QStringList chosen = cdlConfig->selectedFiles();

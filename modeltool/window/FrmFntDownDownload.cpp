@@ -20,7 +20,6 @@
 #include "platform/system/SystemLocale.h"
 
 #include <QComboBox>
-#include <QFileDialog>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -39,22 +38,9 @@ constexpr int16_t SecondsAfterFont = 5;
 
 bool FrmFntDown::ChooseDownloadFile(QString& path)
 {
-    const QFileDialog::Options options = cdlConfig->options();
-    cdlConfig->setOptions(options | QFileDialog::DontConfirmOverwrite);
-    cdlConfig->setAcceptMode(QFileDialog::AcceptSave);
-    cdlConfig->setFileMode(QFileDialog::AnyFile);
-    cdlConfig->setNameFilter(QStringLiteral("Printer Files (*.prn)"));
-    cdlConfig->setDefaultSuffix(QString());
-    cdlConfig->setDirectory(PrintFileFolder());
-    cdlConfig->selectFile(cmbTgPrinter->currentText() + QStringLiteral(", Job ") +
-                          QString::number(DownloadJobCounter + 1) + QStringLiteral("_1"));
-    const int answer = cdlConfig->exec();
-    cdlConfig->setOptions(options);
-    const QStringList chosen = cdlConfig->selectedFiles();
-    if (answer != QDialog::Accepted || chosen.isEmpty() || chosen.first().isEmpty())
-        return false;
-    path = chosen.first();
-    return true;
+    return AskPrintFile(cmbTgPrinter->currentText() + QStringLiteral(", Job ") +
+                            QString::number(DownloadJobCounter + 1) + QStringLiteral("_1"),
+                        path);
 }
 
 void FrmFntDown::EnableDownloadControls(bool enable)

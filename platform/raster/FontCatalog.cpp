@@ -221,15 +221,14 @@ std::shared_ptr<const FontCatalog::FileBytes> FontCatalog::fileBytes(const QStri
     return mapped;
 }
 
-QString FontCatalog::legacyFamily(FT_FaceRec_* face)
+QString FontCatalog::sfntName(FT_FaceRec_* face, unsigned nameId)
 {
-    // Name 1 in the Windows table, US English first; a Macintosh Roman name only when there is no Windows one.
     QString best;
     int bestRank = 0;
     const FT_UInt count = FT_Get_Sfnt_Name_Count(face);
     for (FT_UInt i = 0; i < count; ++i) {
         FT_SfntName name;
-        if (FT_Get_Sfnt_Name(face, i, &name) != 0 || name.name_id != TT_NAME_ID_FONT_FAMILY)
+        if (FT_Get_Sfnt_Name(face, i, &name) != 0 || name.name_id != nameId)
             continue;
         int rank = 0;
         QString text;
@@ -248,6 +247,13 @@ QString FontCatalog::legacyFamily(FT_FaceRec_* face)
             bestRank = rank;
         }
     }
+    return best;
+}
+
+QString FontCatalog::legacyFamily(FT_FaceRec_* face)
+{
+    // Name 1 in the Windows table, US English first; a Macintosh Roman name only when there is no Windows one.
+    const QString best = sfntName(face, TT_NAME_ID_FONT_FAMILY);
     return best.isEmpty() && face->family_name ? QString::fromUtf8(face->family_name) : best;
 }
 

@@ -50,6 +50,10 @@ public:
     // the best match of the others, as Windows substitutes a face. Bold means a weight of 600 or more.
     std::optional<Face> match(const QString& family, int weight, bool italic) const;
 
+    // One name of a face's name table: the US English Windows name, else any Windows name, else the English
+    // Macintosh one; "" when it has none of them.
+    static QString sfntName(FT_FaceRec_* face, unsigned nameId);
+
 private:
     friend class RasterFont;
     struct Data;
