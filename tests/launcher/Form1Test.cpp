@@ -209,24 +209,7 @@ TEST_F(Form1Test, TheToolBesideTheLauncherGetsThePortTextAsItsOneArgument)
 namespace {
 
 // The launcher with the private CUPS daemon's queues: RX7 printers on USB are listed by their queue names.
-class Form1QueuesTest : public LauncherTest {
-protected:
-    static void SetUpTestSuite() { cups = new PrivateCups; }
-    static void TearDownTestSuite()
-    {
-        delete cups;
-        cups = nullptr;
-    }
-    void SetUp() override
-    {
-        if (!cups->running())
-            GTEST_SKIP() << "no private CUPS daemon: " << cups->skipReason().toStdString();
-        LauncherTest::SetUp();
-    }
-
-    static PrivateCups* cups;
-};
-PrivateCups* Form1QueuesTest::cups = nullptr;
+class Form1QueuesTest : public WithPrivateCups<LauncherTest> {};
 
 } // namespace
 

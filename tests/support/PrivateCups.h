@@ -5,6 +5,7 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <chrono>
+#include <gtest/gtest.h>
 #include <optional>
 
 // A CUPS daemon of the tests' own: its configuration, spool, state and socket in a temporary folder, so it
@@ -46,4 +47,24 @@ private:
     QProcess daemon_;
     QString skipReason_;
     std::optional<QByteArray> oldServer_;
+};
+
+// A test suite (on the fixture Base) sharing one private CUPS daemon, skipped with the reason when it cannot run.
+template <class Base = ::testing::Test>
+class WithPrivateCups : public Base {
+protected:
+    static void SetUpTestSuite() { cups = new PrivateCups; }
+    static void TearDownTestSuite()
+    {
+        delete cups;
+        cups = nullptr;
+    }
+    void SetUp() override
+    {
+        if (!cups->running())
+            GTEST_SKIP() << "no private CUPS daemon: " << cups->skipReason().toStdString();
+        Base::SetUp();
+    }
+
+    static inline PrivateCups* cups = nullptr;
 };

@@ -5,8 +5,9 @@
 
 #include <gtest/gtest.h>
 
-// A test suite whose fonts come from the test fonts alone, set up once for the suite.
-class TestFontsSuite : public ::testing::Test {
+// A test suite (on the fixture Base) whose fonts come from the test fonts alone, set up once for the suite.
+template <class Base = ::testing::Test>
+class WithTestFonts : public Base {
 protected:
     static void SetUpTestSuite()
     {
@@ -19,7 +20,13 @@ protected:
         delete s_fonts;
         s_fonts = nullptr;
     }
-    void SetUp() override { ASSERT_TRUE(s_fonts->isValid()); }
+    void SetUp() override
+    {
+        Base::SetUp();
+        ASSERT_TRUE(s_fonts->isValid());
+    }
 
     static inline TestFonts* s_fonts = nullptr;
 };
+
+using TestFontsSuite = WithTestFonts<>;

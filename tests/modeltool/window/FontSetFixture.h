@@ -5,9 +5,8 @@
 #include "modeltool/fonts/CFntCollection.h"
 #include "modeltool/fonts/FontObjects.h"
 #include "modeltool/fonts/TFontDownloader.h"
-#include "platform/raster/FontCatalog.h"
 #include "support/FakeEventPump.h"
-#include "support/TestFonts.h"
+#include "support/TestFontsSuite.h"
 
 #include <QProgressBar>
 #include <QTreeWidget>
@@ -44,23 +43,13 @@ public:
 
 // The Setup page's printer on COM1 and the test fonts (DejaVu), with every text of the font set and the download
 // in the language file as "T" + id.
-class FontSetTest : public SetupTest {
+class FontSetTest : public WithTestFonts<SetupTest> {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_fonts = new TestFonts;
-        FontCatalog::setCurrent(s_fonts->catalog());
-    }
-    static void TearDownTestSuite()
-    {
-        FontCatalog::setCurrent(nullptr);
-        delete s_fonts;
-        s_fonts = nullptr;
-    }
     void SetUp() override
     {
-        SetupTest::SetUp();
-        ASSERT_TRUE(s_fonts->isValid());
+        WithTestFonts<SetupTest>::SetUp();
+        if (HasFatalFailure())
+            return;
         testenv::LanguageTexts texts;
         for (int id : {1000, 1003, 1004, 1007, 1008, 1009, 1011, 1012, 1013, 1014, 1015, 1016, 1017, 1018, 1030, 1032})
             texts[id] = QStringLiteral("T%1").arg(id);
@@ -115,5 +104,4 @@ protected:
         return out;
     }
 
-    static inline TestFonts* s_fonts = nullptr;
 };

@@ -3,8 +3,7 @@
 #include "modeltool/fonts/FontObjects.h"
 #include "modeltool/fonts/FrmCharSet.h"
 #include "modeltool/fonts/cfnt.h"
-#include "platform/raster/FontCatalog.h"
-#include "support/TestFonts.h"
+#include "support/TestFontsSuite.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -51,25 +50,8 @@ enum { Default = 0, Millimetre = 1, Inch = 2, Point = 3, Dot = 4 };
 
 // The main window on the test fonts alone (DejaVu Sans, Sans Mono, Sans Condensed and Math TeX Gyre), with a
 // pinned locale: U.S. units, "." as the decimal separator.
-class ComposerTest : public MainWindowTest {
+class ComposerTest : public WithTestFonts<MainWindowTest> {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_fonts = new TestFonts;
-        FontCatalog::setCurrent(s_fonts->catalog());
-    }
-    static void TearDownTestSuite()
-    {
-        FontCatalog::setCurrent(nullptr);
-        delete s_fonts;
-        s_fonts = nullptr;
-    }
-    void SetUp() override
-    {
-        MainWindowTest::SetUp();
-        ASSERT_TRUE(s_fonts->isValid());
-    }
-
     static void useLocale(bool metric, QChar decimalSeparator = QLatin1Char('.'))
     {
         SystemLocale::Info info;
@@ -89,7 +71,6 @@ protected:
         return window;
     }
 
-    static inline TestFonts* s_fonts = nullptr;
 };
 
 } // namespace

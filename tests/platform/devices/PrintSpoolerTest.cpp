@@ -18,20 +18,8 @@ QByteArray everyByte(int size)
 }
 
 // One daemon for the suite; each test makes the queues it needs under names of its own.
-class PrintSpoolerTest : public ::testing::Test {
+class PrintSpoolerTest : public WithPrivateCups<> {
 protected:
-    static void SetUpTestSuite() { cups = new PrivateCups; }
-    static void TearDownTestSuite()
-    {
-        delete cups;
-        cups = nullptr;
-    }
-    void SetUp() override
-    {
-        if (!cups->running())
-            GTEST_SKIP() << "no private CUPS daemon: " << cups->skipReason().toStdString();
-    }
-
     QString writeFile(const QByteArray& data)
     {
         const QString path = dir.filePath(QStringLiteral("data.bin"));
@@ -41,10 +29,8 @@ protected:
         return path;
     }
 
-    static PrivateCups* cups;
     QTemporaryDir dir;
 };
-PrivateCups* PrintSpoolerTest::cups = nullptr;
 
 } // namespace
 
