@@ -95,24 +95,12 @@ void FirmwareWizardPage::reject()
 
 void FirmwareWizardPage::nameControl(QObject* control, const QString& name, int index, int textId)
 {
-    control->setObjectName(name);
-    controls_.append(control);
-    if (index >= 0)
-        control->setProperty("Index", index);
-    if (textId > 0)
-        Ctl::setTag(control, textId);
+    controls_.add(control, name, index, textId);
 }
 
 QObject* FirmwareWizardPage::control(const QString& name, int index) const
 {
-    for (const QPointer<QObject>& o : controls_) {
-        if (!o || o->objectName() != name)
-            continue;
-        const QVariant at = o->property("Index");
-        if (index < 0 ? !at.isValid() : (at.isValid() && at.toInt() == index))
-            return o;
-    }
-    return nullptr;
+    return controls_.find(name, index);
 }
 
 QLabel* FirmwareWizardPage::newLabel(const QString& text)
@@ -125,7 +113,7 @@ QLabel* FirmwareWizardPage::newLabel(const QString& text)
 
 void FirmwareWizardPage::ApplyTags(const QList<QObject*>& except)
 {
-    for (const QPointer<QObject>& c : std::as_const(controls_)) {
+    for (const QPointer<QObject>& c : controls_.all()) {
         auto* w = qobject_cast<QWidget*>(c.data());
         if (!w || except.contains(c.data()))
             continue;

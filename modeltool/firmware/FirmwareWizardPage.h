@@ -1,5 +1,7 @@
 #pragma once
 
+#include "modeltool/forms/NamedControls.h"
+
 #include <QCursor>
 #include <QDialog>
 #include <QList>
@@ -87,7 +89,7 @@ protected:
 
 private:
     QGridLayout* content_ = nullptr;
-    QList<QPointer<QObject>> controls_;
+    NamedControls controls_;
     bool loaded_ = false;
     bool unloaded_ = false;
 };

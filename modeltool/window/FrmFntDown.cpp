@@ -71,12 +71,7 @@ FrmFntDown::~FrmFntDown()
 
 void FrmFntDown::nameControl(QObject* control, const QString& name, int index, int textId)
 {
-    control->setObjectName(name);
-    controls_.append(control);
-    if (index >= 0)
-        control->setProperty("Index", index);
-    if (textId > 0)
-        Ctl::setTag(control, textId);
+    controls_.add(control, name, index, textId);
 }
 
 QGridLayout* FrmFntDown::gridOf(QWidget* container)
@@ -89,14 +84,7 @@ QObject* FrmFntDown::control(const QString& name, int index) const
     // Asking for the file dialog by name is a use of it.
     if (name == QLatin1String("cdlConfig"))
         (void)cdlConfig.get();
-    for (const QPointer<QObject>& o : controls_) {
-        if (!o || o->objectName() != name)
-            continue;
-        const QVariant at = o->property("Index");
-        if (index < 0 ? !at.isValid() : (at.isValid() && at.toInt() == index))
-            return o;
-    }
-    return nullptr;
+    return controls_.find(name, index);
 }
 
 void FrmFntDown::connectHandlers()

@@ -3,6 +3,7 @@
 #include "modeltool/common/PrinterReplies.h"
 #include "modeltool/common/RegKey.h"
 #include "modeltool/firmware/FirmwareHost.h"
+#include "modeltool/forms/NamedControls.h"
 #include "modeltool/forms/OnFirstUse.h"
 
 #include <QList>
@@ -451,7 +452,7 @@ private:
     bool sessionEnding_ = false;
     // Unloads after a session end that came during a download, once its handler has returned.
     void UnloadAfterSessionEnd();
-    QList<QPointer<QObject>> controls_; // every named control, in the order named
+    NamedControls controls_; // every named control, in the order named
     QString CommandLine_;
     std::unique_ptr<TPortIO> PortIO_;
 };

@@ -95,6 +95,21 @@ QString lastEntry(const QComboBox* list)
     return list->count() > 0 ? list->itemText(list->count() - 1) : QString();
 }
 
+// A width text that is no percentage: the natural-width entry and an empty box leave the width as it was;
+// anything else is refused with text 1010 and the list goes back to its first entry.
+void refuseWidth(QComboBox* list, const QString& text)
+{
+    QString natural;
+    try {
+        natural = MyCommon::AppInfo().GetLanguage(1150);
+    } catch (const ComError&) {
+    }
+    if (text.isEmpty() || text == natural)
+        return;
+    MyCommon::AppInfo().MyMsg(1010, MessageBoxService::Exclamation);
+    Ctl::setListIndex(list, 0);
+}
+
 } // namespace
 
 void FrmFntDown::LstFnt_Click()
@@ -198,16 +213,7 @@ void FrmFntDown::LstWidth_Click()
         def.setFontWidth(font.PrnWidth());
         def.setDefaultFontWidth(font.DefaultWidth());
     } catch (const ComError&) {
-        QString natural;
-        try {
-            natural = MyCommon::AppInfo().GetLanguage(1150);
-        } catch (const ComError&) {
-        }
-        const QString text = LstWidth->currentText();
-        if (text.isEmpty() || text == natural)
-            return;
-        MyCommon::AppInfo().MyMsg(1010, MessageBoxService::Exclamation);
-        Ctl::setListIndex(LstWidth, 0);
+        refuseWidth(LstWidth, LstWidth->currentText());
     }
 }
 
@@ -227,16 +233,7 @@ void FrmFntDown::LstWidth_Change()
         def.setFontWidth(font.PrnWidth());
         def.setDefaultFontWidth(font.DefaultWidth());
     } catch (const ComError&) {
-        // The natural-width entry and an empty box are no percentage: the width stays as it was.
-        QString natural;
-        try {
-            natural = MyCommon::AppInfo().GetLanguage(1150);
-        } catch (const ComError&) {
-        }
-        if (w.isEmpty() || w == natural)
-            return;
-        MyCommon::AppInfo().MyMsg(1010, MessageBoxService::Exclamation);
-        Ctl::setListIndex(LstWidth, 0);
+        refuseWidth(LstWidth, w);
         return;
     }
     if (LstWidth->currentText() != w)

@@ -121,7 +121,7 @@ void FrmFntDown::ApplyLanguage()
         if (!caption((page + 1) * 100 + 1000, [&](const QString& t) { SSTab1->setTabText(page, t); }))
             return;
 
-    const QList<QPointer<QObject>> controls = controls_;
+    const QList<QPointer<QObject>> controls = controls_.all();
     for (const QPointer<QObject>& c : controls) {
         auto* w = qobject_cast<QWidget*>(c.data());
         const QString tag = w ? Ctl::tag(w) : QString();

@@ -49,7 +49,7 @@ void FrmFntDown::SetTabStops()
     // Every control that can take the focus loses its stop, the tab control and the font-set list included;
     // labels, frames and pictures have none to lose.
     QList<QWidget*> all{SSTab1->tabBar()};
-    for (const QPointer<QObject>& c : std::as_const(controls_))
+    for (const QPointer<QObject>& c : controls_.all())
         if (auto* w = qobject_cast<QWidget*>(c.data()); w && isAncestorOf(w)) // not the file dialog's window
             all.append(w);
     for (QWidget* w : all)

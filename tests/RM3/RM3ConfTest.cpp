@@ -35,14 +35,14 @@ std::unique_ptr<FrmFntDown> makeRM3Window()
     return std::make_unique<FrmFntDown>();
 }
 
-// The RM3 tool as built: the language file and help pages beside the programs, the RM3 values and services.
-class RM3ConfTest : public ::testing::Test {
+// The RM3 tool beside the built programs, with a pinned locale; what a start made program-wide is put back after
+// each test.
+class RM3ToolTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         TestApplication::ensure();
         SystemLocale::setOverride(SystemLocale::Info{});
-        ModelTool::installServices(RM3Params(), boxes);
         ModelParams::setProgramFolder(testenv::binDir());
     }
     void TearDown() override
@@ -54,30 +54,25 @@ protected:
         Globals::AppTitle.clear();
     }
 
-    RegisteredLibrary library;
     FakeMessageBox boxes;
 };
 
-// The tool started with a store that has never seen the shared library (a new user, another NUDO_REGISTRY_DIR).
-class RM3FirstRunTest : public ::testing::Test {
+// The RM3 tool as built: the language file and help pages beside the programs, the RM3 values and services.
+class RM3ConfTest : public RM3ToolTest {
 protected:
     void SetUp() override
     {
-        TestApplication::ensure();
-        SystemLocale::setOverride(SystemLocale::Info{});
-        ModelParams::setProgramFolder(testenv::binDir());
-    }
-    void TearDown() override
-    {
-        MyCommon::ReleaseAppInfo();
-        Registry::unmount(HKEY_LOCAL_MACHINE, QStringLiteral("SYSTEM\\CurrentControlSet\\Enum\\FTDIBUS"));
-        ModelParams::setProgramFolder(QString());
-        SystemLocale::setOverride(std::nullopt);
-        Globals::AppTitle.clear();
+        RM3ToolTest::SetUp();
+        ModelTool::installServices(RM3Params(), boxes);
     }
 
+    RegisteredLibrary library;
+};
+
+// The tool started with a store that has never seen the shared library (a new user, another NUDO_REGISTRY_DIR).
+class RM3FirstRunTest : public RM3ToolTest {
+protected:
     FakeSysfs store;
-    FakeMessageBox boxes;
 };
 
 // The ids of the texts the main window shows.
