@@ -12,7 +12,7 @@ namespace {
 
 const QString kFtdiBus = QStringLiteral("SYSTEM\\CurrentControlSet\\Enum\\FTDIBUS");
 
-// The list's lines as a line reader sees them: split at CR LF or LF, no empty piece after the last line end.
+// The list's lines as a line reader sees them: split at CR LF or LF, nothing after the last line end.
 QStringList linesOf(const QByteArray& bytes)
 {
     QStringList lines = Cp1252::decode(bytes).split(QLatin1Char('\n'));
