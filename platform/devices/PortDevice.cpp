@@ -1,15 +1,15 @@
 #include "platform/devices/PortDevice.h"
 
+#include "platform/devices/DeviceNode.h"
+
 #include "platform/system/Clock.h"
 
-#include <QFile>
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
@@ -18,23 +18,7 @@
 namespace {
 using std::chrono::milliseconds;
 using TimePoint = std::chrono::steady_clock::time_point;
-
-// Waits are cut into slices this long so that a test clock which jumps ahead ends them without real waiting.
-constexpr milliseconds PollSlice{20};
-// How often a serial line's output queue is looked at while it drains, and how long to back off from a device
-// that says it is ready but still takes nothing.
-constexpr milliseconds DrainSlice{5};
-
-int sliceMs(TimePoint now, TimePoint deadline, milliseconds slice)
-{
-    const auto left = std::chrono::ceil<milliseconds>(deadline - now);
-    return static_cast<int>(std::clamp(left, milliseconds{0}, slice).count());
-}
-
-void sleepMs(int ms)
-{
-    ::poll(nullptr, 0, ms);
-}
+using Wait = DeviceNode::Wait;
 
 int outputQueued(int fd)
 {
@@ -65,25 +49,19 @@ PortDevice::OpenResult PortDevice::open(Kind kind, const QString& path, const Op
     lastError_ = 0;
     readTimeout_ = std::max(options.readTimeout, milliseconds{0});
     writeTimeout_ = std::max(options.writeTimeout, milliseconds{0});
-    const QByteArray native = QFile::encodeName(path);
-    if (native.isEmpty() || native.contains('\0'))
-        return fail(ENOENT);
     switch (kind) {
-    case Kind::Serial: return openSerial(native, options);
-    case Kind::Parallel: return openParallel(native);
-    case Kind::File: return openFile(native, options.append);
+    case Kind::Serial: return openSerial(path, options);
+    case Kind::Parallel: return openParallel(path);
+    case Kind::File: return openFile(path, options.append);
     }
     return fail(EINVAL);
 }
 
-PortDevice::OpenResult PortDevice::openSerial(const QByteArray& path, const Options& options)
+PortDevice::OpenResult PortDevice::openSerial(const QString& path, const Options& options)
 {
-    fd_ = ::open(path.constData(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd_ < 0)
-        return fail(errno);
     bool held = false;
-    if (!lockExclusively(held))
-        return fail(EBUSY);
+    if (!openLocked(path, O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, held))
+        return OpenResult::Failed;
     // A program that holds the line in exclusive mode shuts out ordinary users at open; the superuser gets past
     // that check, so ask whether someone has set it.
     int exclusive = 0;
@@ -99,14 +77,11 @@ PortDevice::OpenResult PortDevice::openSerial(const QByteArray& path, const Opti
     return held ? OpenResult::Held : OpenResult::Opened;
 }
 
-PortDevice::OpenResult PortDevice::openParallel(const QByteArray& path)
+PortDevice::OpenResult PortDevice::openParallel(const QString& path)
 {
-    fd_ = ::open(path.constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd_ < 0)
-        return fail(errno);
     bool held = false;
-    if (!lockExclusively(held))
-        return fail(EBUSY);
+    if (!openLocked(path, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, held))
+        return OpenResult::Failed;
     // Anything but a device (a spooler's pipe, a file) takes the data but is not a port of its own.
     struct stat st {};
     if (::fstat(fd_, &st) != 0 || !S_ISCHR(st.st_mode))
@@ -115,18 +90,15 @@ PortDevice::OpenResult PortDevice::openParallel(const QByteArray& path)
     return held ? OpenResult::Held : OpenResult::Opened;
 }
 
-PortDevice::OpenResult PortDevice::openFile(const QByteArray& path, bool append)
+PortDevice::OpenResult PortDevice::openFile(const QString& path, bool append)
 {
     // Written in place, as a port: the file exists from the open on, and every byte a write reports has reached
     // it. Truncating waits for the lock, so a second writer refused below has not emptied the first one's file.
     // Devices and pipes named as print files are written the same way.
     const int flags = O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (append ? O_APPEND : O_CREAT);
-    fd_ = ::open(path.constData(), flags, 0666);
-    if (fd_ < 0)
-        return fail(errno);
     bool held = false;
-    if (!lockExclusively(held))
-        return fail(EBUSY);
+    if (!openLocked(path, flags, held))
+        return OpenResult::Failed;
     struct stat st {};
     if (::fstat(fd_, &st) != 0)
         return fail(errno);
@@ -135,17 +107,18 @@ PortDevice::OpenResult PortDevice::openFile(const QByteArray& path, bool append)
     return OpenResult::Opened;
 }
 
-bool PortDevice::lockExclusively(bool& held)
+bool PortDevice::openLocked(const QString& path, int flags, bool& held)
 {
-    while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-        if (errno == EINTR)
-            continue;
-        if (errno == EWOULDBLOCK)
-            return false;
-        // The lock itself is refused: something other than a plain device is behind the path.
-        lastError_ = errno;
+    int error = 0;
+    int lockError = 0;
+    fd_ = DeviceNode::openExclusive(path, flags, error, lockError);
+    if (fd_ < 0) {
+        fail(error);
+        return false;
+    }
+    if (lockError != 0) {
+        lastError_ = lockError;
         held = true;
-        break;
     }
     return true;
 }
@@ -221,35 +194,6 @@ bool PortDevice::close()
     return ok;
 }
 
-PortDevice::Wait PortDevice::waitFor(short events, TimePoint deadline, bool deviceRefusedWhenReady,
-                                     const WaitHook& whileWaiting)
-{
-    Clock& clock = Clock::instance();
-    for (;;) {
-        if (whileWaiting && !whileWaiting())
-            return Wait::Stopped;
-        const TimePoint now = clock.now();
-        if (now >= deadline)
-            return Wait::TimedOut;
-        if (deviceRefusedWhenReady) {
-            // poll() has nothing better to say about this device: try again shortly.
-            sleepMs(sliceMs(now, deadline, DrainSlice));
-            return Wait::Ready;
-        }
-        pollfd p{fd_, events, 0};
-        const int n = ::poll(&p, 1, sliceMs(now, deadline, PollSlice));
-        if (n < 0 && errno != EINTR)
-            return Wait::HungUp;
-        if (n <= 0)
-            continue;
-        // Let the next read or write tell what state the link is in; a bare hang-up has nothing more to say.
-        if (p.revents & events)
-            return Wait::Ready;
-        if (p.revents & (POLLHUP | POLLERR | POLLNVAL))
-            return Wait::HungUp;
-    }
-}
-
 PortDevice::IoResult PortDevice::write(std::span<const char> data, const WaitHook& whileWaiting)
 {
     IoResult result;
@@ -258,46 +202,12 @@ PortDevice::IoResult PortDevice::write(std::span<const char> data, const WaitHoo
         result.error = lastError_ = EBADF;
         return result;
     }
-    const qsizetype size = static_cast<qsizetype>(data.size());
     const TimePoint deadline = Clock::instance().now() + writeTimeout_;
-    bool refusedWhenReady = false;
     // Should the hook raise, what this write queued has not been sent.
     const bool pendingBefore = outputPending_;
     if (whileWaiting)
         outputPending_ = true;
-    while (result.bytes < size) {
-        const ssize_t n = ::write(fd_, data.data() + result.bytes, static_cast<size_t>(size - result.bytes));
-        if (n > 0) {
-            result.bytes += n;
-            refusedWhenReady = false;
-            continue;
-        }
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
-            result.status = IoStatus::Failed;
-            result.error = errno;
-            break;
-        }
-        const Wait wait = waitFor(POLLOUT, deadline, refusedWhenReady, whileWaiting);
-        if (wait == Wait::TimedOut) {
-            result.status = IoStatus::TimedOut;
-            result.error = ETIMEDOUT;
-            break;
-        }
-        if (wait == Wait::Stopped) {
-            result.status = IoStatus::Stopped;
-            result.error = ECANCELED;
-            break;
-        }
-        if (wait == Wait::HungUp) {
-            result.status = IoStatus::Failed;
-            result.error = EIO;
-            break;
-        }
-        // After poll() said ready, a further refusal means poll() cannot be trusted here: back off once.
-        refusedWhenReady = !refusedWhenReady;
-    }
+    result = DeviceNode::writeAll(fd_, data, deadline, whileWaiting);
 
     // A serial line has sent a block only when its output queue is empty; until then the printer may still stop
     // it, and what is queued has not reached the printer.
@@ -317,7 +227,7 @@ PortDevice::IoResult PortDevice::write(std::span<const char> data, const WaitHoo
                 result.bytes -= std::min<qsizetype>(queued, result.bytes);
                 break;
             }
-            sleepMs(sliceMs(now, deadline, DrainSlice));
+            DeviceNode::sleepMs(DeviceNode::sliceMs(now, deadline, DeviceNode::DrainSlice));
         }
     }
     outputPending_ = pendingBefore;
@@ -368,7 +278,7 @@ PortDevice::IoResult PortDevice::read(std::span<char> data)
             if (result.bytes > 0)
                 deadline = std::min(deadline, lastByte + ReadIntervalTimeout);
         }
-        const Wait wait = waitFor(POLLIN, deadline, false);
+        const Wait wait = DeviceNode::waitFor(fd_, POLLIN, deadline);
         if (wait == Wait::TimedOut) {
             result.status = IoStatus::TimedOut;
             break;

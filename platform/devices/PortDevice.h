@@ -78,16 +78,13 @@ public:
     IoResult read(std::span<char> data);
 
 private:
-    enum class Wait { Ready, TimedOut, HungUp, Stopped };
-
-    OpenResult openSerial(const QByteArray& path, const Options& options);
-    OpenResult openParallel(const QByteArray& path);
-    OpenResult openFile(const QByteArray& path, bool append);
-    bool lockExclusively(bool& held);
+    OpenResult openSerial(const QString& path, const Options& options);
+    OpenResult openParallel(const QString& path);
+    OpenResult openFile(const QString& path, bool append);
+    // False (closed, the reason in lastError_) when the node did not open; held is set when it takes no lock.
+    bool openLocked(const QString& path, int flags, bool& held);
     bool configureLine(const Options& options);
     OpenResult fail(int error);
-    Wait waitFor(short events, std::chrono::steady_clock::time_point deadline, bool deviceRefusedWhenReady,
-                 const WaitHook& whileWaiting = {});
 
     int fd_ = -1;
     Kind kind_ = Kind::Serial;

@@ -1,5 +1,6 @@
 #include "platform/devices/UsbPrinterDevice.h"
 
+#include "platform/devices/DeviceNode.h"
 #include "platform/devices/UsbSerialAdapters.h"
 #include "platform/registry/Registry.h"
 #include "platform/system/Clock.h"
@@ -14,7 +15,6 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/file.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -23,8 +23,6 @@ using std::chrono::milliseconds;
 using TimePoint = std::chrono::steady_clock::time_point;
 
 const QString kUsbPrintersKey = QStringLiteral("SOFTWARE\\Nudo\\Ports\\UsbPrinters");
-// Waits are cut into slices this long so that a test clock which jumps ahead ends them without real waiting.
-constexpr milliseconds PollSlice{20};
 
 QString readAttribute(const QString& dir, const QString& name)
 {
@@ -73,33 +71,6 @@ UsbIdentity identityOf(const QString& classEntry)
     return id;
 }
 
-int sliceMs(TimePoint now, TimePoint deadline)
-{
-    const auto left = std::chrono::ceil<milliseconds>(deadline - now);
-    return static_cast<int>(std::clamp(left, milliseconds{0}, PollSlice).count());
-}
-
-// Waits on the test-replaceable clock until fd is ready for events; false when the deadline passed or the device
-// failed.
-bool waitFor(int fd, short events, TimePoint deadline)
-{
-    Clock& clock = Clock::instance();
-    for (;;) {
-        const TimePoint now = clock.now();
-        if (now >= deadline)
-            return false;
-        pollfd p{fd, events, 0};
-        const int n = ::poll(&p, 1, sliceMs(now, deadline));
-        if (n < 0 && errno != EINTR)
-            return false;
-        if (n <= 0)
-            continue;
-        if (p.revents & events)
-            return true;
-        if (p.revents & (POLLHUP | POLLERR | POLLNVAL))
-            return false;
-    }
-}
 } // namespace
 
 QString UsbPrinterDevice::nodeFor(const QString& queueName, const QString& deviceUri)
@@ -141,20 +112,12 @@ bool UsbPrinterDevice::open(const QString& nodePath)
         lastError_ = EBUSY;
         return false;
     }
-    const QByteArray native = QFile::encodeName(nodePath);
-    if (native.isEmpty() || native.contains('\0')) {
-        lastError_ = ENOENT;
-        return false;
-    }
-    fd_ = ::open(native.constData(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd_ < 0) {
-        lastError_ = errno;
-        return false;
-    }
     // One command at a time: a second user of the node would read the other's reply.
-    if (::flock(fd_, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
-        close();
-        lastError_ = EBUSY;
+    int error = 0;
+    int lockError = 0;
+    fd_ = DeviceNode::openExclusive(nodePath, O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, error, lockError);
+    if (fd_ < 0) {
+        lastError_ = error;
         return false;
     }
     termios line{};
@@ -181,23 +144,11 @@ bool UsbPrinterDevice::write(const QByteArray& data, milliseconds timeout)
         return false;
     }
     const TimePoint deadline = Clock::instance().now() + std::max(timeout, milliseconds{0});
-    qsizetype done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::write(fd_, data.constData() + done, static_cast<size_t>(data.size() - done));
-        if (n > 0) {
-            done += n;
-            continue;
-        }
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
-            lastError_ = errno;
-            return false;
-        }
-        if (!waitFor(fd_, POLLOUT, deadline)) {
-            lastError_ = ETIMEDOUT;
-            return false;
-        }
+    const PortDevice::IoResult sent =
+        DeviceNode::writeAll(fd_, std::span<const char>(data.constData(), size_t(data.size())), deadline);
+    if (sent.status != PortDevice::IoStatus::Complete) {
+        lastError_ = sent.error;
+        return false;
     }
     return true;
 }
@@ -228,7 +179,7 @@ QByteArray UsbPrinterDevice::readReply(milliseconds startTimeout, milliseconds i
             lastError_ = errno;
             return reply;
         }
-        if (!waitFor(fd_, POLLIN, deadline))
+        if (DeviceNode::waitFor(fd_, POLLIN, deadline) != DeviceNode::Wait::Ready)
             return reply;
     }
 }
