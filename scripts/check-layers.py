@@ -42,7 +42,7 @@ def declared_dependencies():
             target_to_area[f"{top}_{name}"] = area
             raw[area] = deps.split()
     deps = {area: {target_to_area[d] for d in names if d in target_to_area} for area, names in raw.items()}
-    # Trelmo's own CMakeLists names its platform areas with target_link_libraries.
+    # Trelmo's own CMakeLists names its platform areas in its nudo_component() call.
     trelmo = (ROOT / "Trelmo" / "CMakeLists.txt").read_text()
     deps["Trelmo"] = {target_to_area[t] for t in re.findall(r"\b(platform_[a-z]+)\b", trelmo) if t in target_to_area}
     # So do the component libraries.
