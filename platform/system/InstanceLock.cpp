@@ -1,5 +1,7 @@
 #include "platform/system/InstanceLock.h"
 
+#include "platform/system/TempFolder.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <atomic>
@@ -91,15 +93,12 @@ QString InstanceLock::defaultFolder()
     if (!runtime.isEmpty() && QFileInfo(runtime).isAbsolute() && QFileInfo(runtime).isDir())
         return runtime;
     // Where the runs' private temporary folders are made.
-    for (const char* var : {"TEMP", "TMPDIR"}) {
-        const QString base = qEnvironmentVariable(var);
-        if (base.isEmpty())
-            continue;
+    for (const QString& base : TempFolder::candidates()) {
         const QString folder = userFolderIn(base);
         if (!folder.isEmpty())
             return folder;
     }
-    return userFolderIn(QStringLiteral("/tmp"));
+    return QString();
 }
 
 void InstanceLock::install(InstanceLock* lock)

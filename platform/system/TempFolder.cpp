@@ -43,7 +43,9 @@ void removeEntry(int dirFd, const char* name, int depth)
     unlinkat(dirFd, name, AT_REMOVEDIR);
 }
 
-std::vector<QString> candidates()
+} // namespace
+
+std::vector<QString> TempFolder::candidates()
 {
     std::vector<QString> bases;
     for (const char* var : {"TEMP", "TMPDIR"}) {
@@ -54,7 +56,6 @@ std::vector<QString> candidates()
     bases.push_back(QStringLiteral("/tmp"));
     return bases;
 }
-} // namespace
 
 TempFolder::~TempFolder()
 {

@@ -3,6 +3,7 @@
 #include <QString>
 #include <mutex>
 #include <string>
+#include <vector>
 #include <sys/types.h>
 
 // A private folder for the run's temporary files (unpacked firmware images, print files), so that no file is
@@ -24,6 +25,8 @@ public:
 
     // The folder of this run, removed at program exit.
     static TempFolder& run();
+    // Where temporary folders are made, in order: TEMP, TMPDIR (when set, made absolute), /tmp.
+    static std::vector<QString> candidates();
 
 private:
     std::mutex mutex_;
