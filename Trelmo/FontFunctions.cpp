@@ -4,6 +4,7 @@
 #include "Trelmo/FontSystem.h"
 #include "Trelmo/SessionManager.h"
 #include "platform/base/ComError.h"
+#include "platform/base/ReplacingFile.h"
 #include "platform/system/MessageBoxService.h"
 #include "platform/system/TempFolder.h"
 
@@ -101,16 +102,10 @@ int copyThroughTemporaryName(const QString& source, const QString& target)
     }
     QString folder, name;
     splitPath(target, folder, name);
-    QByteArray pattern = QFile::encodeName(folder + QLatin1Char('.') + name + QStringLiteral(".XXXXXX"));
-    const int out = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (out < 0) {
-        const int error = errno;
-        ::close(in);
-        return error;
-    }
-    int error = 0;
+    ReplacingFile out(target, folder + QLatin1Char('.') + name);
+    int error = out.create();
     char buffer[65536];
-    for (;;) {
+    while (error == 0) {
         const ssize_t got = ::read(in, buffer, sizeof buffer);
         if (got < 0 && errno == EINTR)
             continue;
@@ -118,27 +113,13 @@ int copyThroughTemporaryName(const QString& source, const QString& target)
             error = got < 0 ? errno : 0;
             break;
         }
-        for (ssize_t done = 0; done < got && error == 0;) {
-            const ssize_t put = ::write(out, buffer + done, static_cast<size_t>(got - done));
-            if (put < 0 && errno != EINTR)
-                error = errno;
-            else if (put > 0)
-                done += put;
-        }
-        if (error)
-            break;
+        error = out.write(buffer, got);
     }
     ::close(in);
     const struct timespec times[2] = {sourceStat.st_atim, sourceStat.st_mtim};
-    if (error == 0 && (::fchmod(out, 0644) != 0 || ::futimens(out, times) != 0 || ::fsync(out) != 0))
+    if (error == 0 && ::futimens(out.fd(), times) != 0)
         error = errno;
-    if (::close(out) != 0 && error == 0)
-        error = errno;
-    if (error == 0 && ::rename(pattern.constData(), QFile::encodeName(target).constData()) != 0)
-        error = errno;
-    if (error != 0)
-        ::unlink(pattern.constData());
-    return error;
+    return error != 0 ? error : out.commit(0644);
 }
 
 // A folder of its own in the run's private temporary folder, for one font installed for this process.

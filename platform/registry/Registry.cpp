@@ -1,6 +1,7 @@
 #include "platform/registry/Registry.h"
 
 #include "platform/base/Cp1252.h"
+#include "platform/base/ReplacingFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -224,33 +225,15 @@ bool replaceFile(const QString& file, const QByteArray& text)
     struct stat dir {};
     if (!exists && ::stat(folder.constData(), &dir) != 0)
         return false;
-    QByteArray temporary = target + ".XXXXXX";
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0)
+    ReplacingFile out(file, file);
+    if (out.create() != 0 || out.write(text.constData(), text.size()) != 0)
         return false;
-    bool ok = true;
-    for (qsizetype done = 0; ok && done < text.size();) {
-        const ssize_t n = ::write(fd, text.constData() + done, static_cast<size_t>(text.size() - done));
-        if (n > 0)
-            done += n;
-        else if (n < 0 && errno != EINTR)
-            ok = false;
-    }
-    if (ok) {
-        // Not permitted (an ordinary user cannot give files away): the mode is still kept.
-        if (exists)
-            (void)!::fchown(fd, old.st_uid, old.st_gid);
-        else if (dir.st_uid != ::geteuid() || dir.st_gid != ::getegid())
-            (void)!::fchown(fd, dir.st_uid, dir.st_gid);
-        ok = ::fchmod(fd, exists ? (old.st_mode & 07777) : 0600) == 0 && ::fsync(fd) == 0;
-    }
-    if (::close(fd) != 0)
-        ok = false;
-    if (ok && ::rename(temporary.constData(), target.constData()) != 0)
-        ok = false;
-    if (!ok)
-        ::unlink(temporary.constData());
-    return ok;
+    // Not permitted (an ordinary user cannot give files away): the mode is still kept.
+    if (exists)
+        (void)!::fchown(out.fd(), old.st_uid, old.st_gid);
+    else if (dir.st_uid != ::geteuid() || dir.st_gid != ::getegid())
+        (void)!::fchown(out.fd(), dir.st_uid, dir.st_gid);
+    return out.commit(exists ? (old.st_mode & 07777) : 0600) == 0;
 }
 
 // Holds the store's lock file for one change, so changes from two programs are applied one after the other.
