@@ -97,8 +97,7 @@ std::pair<QString, QString> readRegValue(const QString& hive, const QString& pat
         QByteArray data;
         if (Registry::QueryValue(key, name, &type, &data) != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ))
             continue;
-        const qsizetype nul = data.indexOf('\0');
-        const QString text = Cp1252::decode(nul < 0 ? data : data.left(nul));
+        const QString text = Cp1252::decodeToNul(data);
         found = {name, type == REG_EXPAND_SZ ? expandEnvironment(text) : text};
         break;
     }

@@ -10,10 +10,8 @@ QString QueryValueText(HKEY key, const QString& valueName)
     QByteArray data;
     if (Registry::QueryValue(key, valueName, &type, &data) != ERROR_SUCCESS)
         return QString();
-    if (type == REG_SZ) {
-        const qsizetype nul = data.indexOf('\0');
-        return Cp1252::decode(nul < 0 ? data : data.left(nul));
-    }
+    if (type == REG_SZ)
+        return Cp1252::decodeToNul(data);
     if (type == REG_BINARY) {
         // Only the first two bytes are taken, whatever the value's length.
         const auto lo = static_cast<uint8_t>(data.size() > 0 ? data[0] : 0);

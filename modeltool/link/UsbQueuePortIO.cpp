@@ -9,8 +9,7 @@
 
 QString UsbQueuePortIO::BytesToText(const QByteArray& bytes)
 {
-    const qsizetype nul = bytes.indexOf('\0');
-    return Cp1252::decode(nul < 0 ? bytes : bytes.left(nul));
+    return Cp1252::decodeToNul(bytes);
 }
 
 UsbQueuePortIO::UsbOpen UsbQueuePortIO::OpenUsbPrinter()

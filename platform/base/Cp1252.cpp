@@ -55,4 +55,15 @@ QByteArray encode(const QString& text)
     return out;
 }
 
+QString decodeToNul(const QByteArray& bytes)
+{
+    const qsizetype nul = bytes.indexOf('\0');
+    return decode(nul < 0 ? bytes : bytes.left(nul));
+}
+
+QByteArray encodeWithNul(const QString& text)
+{
+    return encode(text) + '\0';
+}
+
 } // namespace Cp1252

@@ -14,4 +14,8 @@ QByteArray encode(const QString& text);
 char encodeChar(QChar c);
 QChar decodeByte(unsigned char b);
 bool canEncode(QChar c);
+// A string value's text: its bytes up to the first NUL (all of them when there is none), decoded.
+QString decodeToNul(const QByteArray& bytes);
+// A string value's bytes: the text encoded, ended by a NUL.
+QByteArray encodeWithNul(const QString& text);
 } // namespace Cp1252

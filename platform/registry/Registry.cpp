@@ -646,8 +646,7 @@ QString Registry::readString(HKEY root, const QString& path, const QString& valu
     CloseKey(key);
     if (rc != ERROR_SUCCESS || type != REG_SZ)
         return QString();
-    const qsizetype nul = data.indexOf('\0');
-    return Cp1252::decode(nul < 0 ? data : data.left(nul));
+    return Cp1252::decodeToNul(data);
 }
 
 bool Registry::writeString(HKEY root, const QString& path, const QString& valueName, const QString& value)
@@ -655,7 +654,7 @@ bool Registry::writeString(HKEY root, const QString& path, const QString& valueN
     HKEY key = 0;
     if (CreateKey(root, path, key) != ERROR_SUCCESS)
         return false;
-    const int32_t rc = SetValue(key, valueName, REG_SZ, Cp1252::encode(value) + '\0');
+    const int32_t rc = SetValue(key, valueName, REG_SZ, Cp1252::encodeWithNul(value));
     CloseKey(key);
     return rc == ERROR_SUCCESS;
 }

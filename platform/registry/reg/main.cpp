@@ -129,10 +129,8 @@ QString typeName(int32_t type)
 
 QString dataText(int32_t type, const QByteArray& data)
 {
-    if (type == REG_SZ) {
-        const qsizetype nul = data.indexOf('\0');
-        return Cp1252::decode(nul < 0 ? data : data.left(nul));
-    }
+    if (type == REG_SZ)
+        return Cp1252::decodeToNul(data);
     if (type == REG_DWORD && data.size() == 4) {
         uint32_t v = 0;
         std::memcpy(&v, data.constData(), 4);
@@ -148,7 +146,7 @@ bool encodeData(const QString& type, const QString& text, int32_t& code, QByteAr
             if (!Cp1252::canEncode(c))
                 return false;
         code = REG_SZ;
-        data = Cp1252::encode(text) + '\0';
+        data = Cp1252::encodeWithNul(text);
         return true;
     }
     if (type == QLatin1String("REG_DWORD")) {

@@ -23,6 +23,15 @@ TEST(Cp1252, CharactersOutsideThePageBecomeQuestionMarks)
     EXPECT_EQ(Cp1252::encode(QString::fromUtf8("a\u0416\u20ACb")), QByteArray("a?\x80" "b"));
 }
 
+TEST(Cp1252, StringValuesEndAtTheirFirstNul)
+{
+    EXPECT_EQ(Cp1252::decodeToNul(QByteArray("a\x80\0tail", 7)), QString::fromUtf8("a\u20AC"));
+    EXPECT_EQ(Cp1252::decodeToNul(QByteArray("no end")), QStringLiteral("no end"));
+    EXPECT_EQ(Cp1252::decodeToNul(QByteArray()), QString());
+    EXPECT_EQ(Cp1252::encodeWithNul(QString::fromUtf8("\u20AC")), QByteArray("\x80\0", 2));
+    EXPECT_EQ(Cp1252::encodeWithNul(QString()), QByteArray(1, '\0'));
+}
+
 TEST(Variant, KindsAndTexts)
 {
     struct Case {
