@@ -49,19 +49,6 @@ QString joinPath(const QString& folder, const QString& name)
     return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
 }
 
-HKEY hiveFromName(const QString& name)
-{
-    const QString upper = name.toUpper();
-    if (upper == QLatin1String("HKCU"))
-        return HKEY_CURRENT_USER;
-    if (upper == QLatin1String("HKLM"))
-        return HKEY_LOCAL_MACHINE;
-    if (upper == QLatin1String("HKCR"))
-        return HKEY_CLASSES_ROOT;
-    // The store keeps no users, dynamic-data or current-configuration hive.
-    return 0;
-}
-
 QString expandEnvironment(const QString& text)
 {
     QString out;
@@ -80,13 +67,12 @@ QString expandEnvironment(const QString& text)
     return out;
 }
 
-// A string value of a key by hive name: the value's name as stored (file names differ by case here) and its text;
-// name empty when the key has no string value of that name (compared without regard to case).
-std::pair<QString, QString> readRegValue(const QString& hive, const QString& path, const QString& valueName)
+// A string value of a key: the value's name as stored (file names differ by case here) and its text; name empty
+// when the key has no string value of that name (compared without regard to case).
+std::pair<QString, QString> readRegValue(HKEY root, const QString& path, const QString& valueName)
 {
-    const HKEY root = hiveFromName(hive);
     HKEY key = 0;
-    if (root == 0 || Registry::OpenKey(root, path, key) != ERROR_SUCCESS)
+    if (Registry::OpenKey(root, path, key) != ERROR_SUCCESS)
         return {};
     std::pair<QString, QString> found;
     QString name;
@@ -430,7 +416,7 @@ Variant HTMLHelp::HHCheckRegistry(const QString& FileToCheck)
     if (!IsChmFileName(FileToCheck))
         return false;
     const QString name = bareName(FileToCheck);
-    const auto [found, folder] = readRegValue(QStringLiteral("HKLM"), kRegistrationKey, name);
+    const auto [found, folder] = readRegValue(HKEY_LOCAL_MACHINE, kRegistrationKey, name);
     if (!found.isEmpty()) {
         regFileName_ = found;
         regFilePath_ = folder;
