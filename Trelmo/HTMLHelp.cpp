@@ -484,9 +484,7 @@ void HTMLHelp::HHUnRegister(QString& FileToUnRegister)
 bool HTMLHelp::HHInstalled()
 {
     HKEY key = 0;
-    const QString path = QStringLiteral("CLSID\\") + classId().toString(QUuid::WithBraces).toUpper() +
-                         QStringLiteral("\\InprocServer32");
-    if (Registry::OpenKey(HKEY_CLASSES_ROOT, path, key) != ERROR_SUCCESS)
+    if (Registry::OpenKey(HKEY_CLASSES_ROOT, ComServer::serverKey(classId()), key) != ERROR_SUCCESS)
         return false;
     Registry::CloseKey(key);
     return true;

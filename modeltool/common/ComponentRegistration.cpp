@@ -12,10 +12,7 @@
 bool ComponentRegistration::isRegistered()
 {
     for (const QUuid& id : {Doc::classId(), CStringBuilder::classId()}) {
-        const QString library = Registry::readString(
-            HKEY_CLASSES_ROOT,
-            QStringLiteral("CLSID\\") + id.toString(QUuid::WithBraces).toUpper() + QStringLiteral("\\InprocServer32"),
-            QString());
+        const QString library = Registry::readString(HKEY_CLASSES_ROOT, ComServer::serverKey(id), QString());
         if (library.isEmpty() || !QFileInfo(library).isFile())
             return false;
     }

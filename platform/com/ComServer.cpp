@@ -23,14 +23,19 @@ ComError cannotCreate(const QString& what, const QString& why)
 
 } // namespace
 
+QString ComServer::serverKey(const QUuid& classId)
+{
+    return QStringLiteral("CLSID\\") + braced(classId) + QStringLiteral("\\InprocServer32");
+}
+
 int32_t ComServer::registerClass(const ClassInfo& info, const QString& libraryPath)
 {
     const QString key = QStringLiteral("CLSID\\") + braced(info.classId);
     bool ok =
         Registry::writeString(HKEY_CLASSES_ROOT, key, QString(), info.description) &&
-        Registry::writeString(HKEY_CLASSES_ROOT, key + QStringLiteral("\\InprocServer32"), QString(), libraryPath) &&
-        Registry::writeString(HKEY_CLASSES_ROOT, key + QStringLiteral("\\InprocServer32"),
-                              QStringLiteral("ThreadingModel"), QStringLiteral("Apartment"));
+        Registry::writeString(HKEY_CLASSES_ROOT, serverKey(info.classId), QString(), libraryPath) &&
+        Registry::writeString(HKEY_CLASSES_ROOT, serverKey(info.classId), QStringLiteral("ThreadingModel"),
+                              QStringLiteral("Apartment"));
     if (ok && !info.programId.isEmpty()) {
         ok = Registry::writeString(HKEY_CLASSES_ROOT, key + QStringLiteral("\\ProgID"), QString(), info.programId) &&
              Registry::writeString(HKEY_CLASSES_ROOT, info.programId, QString(), info.description) &&
@@ -98,8 +103,7 @@ ComPtr<ComObject> ComServer::createObject(const QString& classIdOrProgramId)
     if (classId.isNull())
         throw cannotCreate(classIdOrProgramId, QStringLiteral("the class is not registered"));
 
-    const QString library = Registry::readString(
-        HKEY_CLASSES_ROOT, QStringLiteral("CLSID\\") + braced(classId) + QStringLiteral("\\InprocServer32"), QString());
+    const QString library = Registry::readString(HKEY_CLASSES_ROOT, serverKey(classId), QString());
     if (library.isEmpty())
         throw cannotCreate(classIdOrProgramId, QStringLiteral("the class is not registered"));
     if (!QFileInfo(library).isAbsolute() || !QFileInfo::exists(library))

@@ -35,6 +35,9 @@ public:
     // answers a component result code, with the reason in error when it is not Ok.
     static int32_t registerServer(const QString& libraryPath, bool unregister, QString* error = nullptr);
 
+    // The key below HKEY_CLASSES_ROOT that names the library of a class: "CLSID\{id}\InprocServer32".
+    static QString serverKey(const QUuid& classId);
+
     // The file of the loaded library that holds address (the path a library registers itself under).
     static QString modulePath(const void* address);
 };
