@@ -15,27 +15,20 @@
 
 namespace {
 
-// A class created by callers as "Trelmo." and its name.
-template <class T> ComClassTable::Entry creatable(const char* name)
-{
-    const QString programId = QStringLiteral("Trelmo.") + QLatin1String(name);
-    return {{T::classId(), programId, programId}, &ComClassTable::factoryOf<T>};
-}
-
 const ComClassTable& creatableClasses()
 {
     static const ComClassTable classes = {
-        creatable<Doc>("Doc"),
-        creatable<CStringBuilder>("CStringBuilder"),
-        creatable<Properties>("Properties"),
-        creatable<Property>("Property"),
-        creatable<Fontobj>("Fontobj"),
-        creatable<TimerEvent>("TimerEvent"),
-        creatable<Timer>("Timer"),
-        creatable<Inifile>("Inifile"),
-        creatable<IStatusCallBack>("IStatusCallBack"),
-        creatable<FontFunctions>("FontFunctions"),
-        creatable<HTMLHelp>("HTMLHelp"),
+        ComClassTable::creatable<Doc>("Trelmo", "Doc"),
+        ComClassTable::creatable<CStringBuilder>("Trelmo", "CStringBuilder"),
+        ComClassTable::creatable<Properties>("Trelmo", "Properties"),
+        ComClassTable::creatable<Property>("Trelmo", "Property"),
+        ComClassTable::creatable<Fontobj>("Trelmo", "Fontobj"),
+        ComClassTable::creatable<TimerEvent>("Trelmo", "TimerEvent"),
+        ComClassTable::creatable<Timer>("Trelmo", "Timer"),
+        ComClassTable::creatable<Inifile>("Trelmo", "Inifile"),
+        ComClassTable::creatable<IStatusCallBack>("Trelmo", "IStatusCallBack"),
+        ComClassTable::creatable<FontFunctions>("Trelmo", "FontFunctions"),
+        ComClassTable::creatable<HTMLHelp>("Trelmo", "HTMLHelp"),
     };
     return classes;
 }

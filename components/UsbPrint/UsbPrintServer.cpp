@@ -9,10 +9,8 @@ namespace {
 const ComClassTable& creatableClasses()
 {
     static const ComClassTable classes = {
-        {{IUsbChannel::classId(), QStringLiteral("UsbPrint.UsbChannel"), QStringLiteral("UsbPrint.UsbChannel")},
-         &ComClassTable::factoryOf<UsbChannel>},
-        {{IUsbCommand::classId(), QStringLiteral("UsbPrint.UsbCommand"), QStringLiteral("UsbPrint.UsbCommand")},
-         &ComClassTable::factoryOf<UsbCommand>},
+        ComClassTable::creatable<UsbChannel>("UsbPrint", "UsbChannel"),
+        ComClassTable::creatable<UsbCommand>("UsbPrint", "UsbCommand"),
     };
     return classes;
 }

@@ -19,6 +19,12 @@ public:
     };
 
     template <class T> static IClassFactory* factoryOf() { return new ClassFactory<T>(); }
+    // The class T::classId() that callers create as "<library>.<name>", its description the same.
+    template <class T> static Entry creatable(const char* library, const char* name)
+    {
+        const QString programId = QLatin1String(library) + QLatin1Char('.') + QLatin1String(name);
+        return {{T::classId(), programId, programId}, &factoryOf<T>};
+    }
 
     ComClassTable(std::initializer_list<Entry> entries) : entries_(entries) {}
 
