@@ -29,12 +29,18 @@ QString errnoText(int error)
 
 void UsbChannel::Open(const QString& printerName)
 {
-    if (!PrintSpooler::instance().queue(printerName))
+    const auto info = PrintSpooler::instance().queue(printerName);
+    if (!info)
         raise(NoSuchPrinter, "Open", QStringLiteral("No local print queue is named ") + printerName);
     queue_ = printerName;
+    deviceUri_ = info->deviceUri;
 }
 
-void UsbChannel::Close() { queue_.clear(); }
+void UsbChannel::Close()
+{
+    queue_.clear();
+    deviceUri_.clear();
+}
 
 const QString& UsbChannel::openQueue() const
 {
@@ -59,8 +65,7 @@ void UsbChannel::Execute(IUsbCommand* command)
         throw ComError::standard(ErrorNumbers::TypeMismatch, QStringLiteral("UsbChannel:Execute Method"));
     cmd->setOutcome(0, QString());
 
-    const auto info = PrintSpooler::instance().queue(queue);
-    const QString node = UsbPrinterDevice::nodeFor(queue, info ? info->deviceUri : QString());
+    const QString node = UsbPrinterDevice::nodeFor(queue, deviceUri_);
     if (node.isEmpty())
         raise(NoDevice, "Execute", QStringLiteral("No USB printer device belongs to ") + queue);
     UsbPrinterDevice device;

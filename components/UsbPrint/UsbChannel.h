@@ -18,5 +18,6 @@ public:
 private:
     const QString& openQueue() const;
 
-    QString queue_; // empty while closed
+    QString queue_;     // empty while closed
+    QString deviceUri_; // the queue's device as Open found it
 };
