@@ -18,7 +18,7 @@ QMetaProperty LateBound::find(const QMetaObject& meta, const QString& name)
 
 void LateBound::raiseNoSuchMember(const QString& name)
 {
-    throw ComError(438, name, QStringLiteral("Object doesn't support this property or method"));
+    throw ComError::standard(ErrorNumbers::NotSupported, name);
 }
 
 QVariant LateBound::get(const QObject* object, const QString& name)

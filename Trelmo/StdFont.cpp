@@ -5,7 +5,7 @@
 namespace {
 [[noreturn]] void invalidValue()
 {
-    throw ComError(380, QStringLiteral("Font"), QStringLiteral("Invalid property value"));
+    throw ComError::standard(ErrorNumbers::InvalidPropertyValue, QStringLiteral("Font"));
 }
 } // namespace
 

@@ -6,13 +6,13 @@
 #include <limits>
 
 namespace {
-constexpr int32_t NotSupported = 438;
-constexpr int32_t ReadOnlyProperty = 383;
+using ErrorNumbers::NotSupported;
+using ErrorNumbers::ReadOnlyProperty;
 
 ComError failure(int32_t number, const QString& name)
 {
     return ComError(number, QStringLiteral("UsbCommand"),
-                    number == NotSupported ? QStringLiteral("Object doesn't support this property or method: ") + name
+                    number == NotSupported ? ComError::standardDescription(NotSupported) + QStringLiteral(": ") + name
                                            : QStringLiteral("Can't set read-only property: ") + name);
 }
 

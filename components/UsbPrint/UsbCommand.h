@@ -12,7 +12,6 @@ public:
     bool supportsInterface(const QUuid& iid) const override { return iid.isNull() || iid == interfaceId(); }
 
     // What Execute reads and leaves.
-    int32_t mode() const { return mode_; }
     int32_t receiveIntervalTimeout() const { return receiveIntervalTimeout_; }
     int32_t receiveStartTimeout() const { return receiveStartTimeout_; }
     int32_t sendTimeout() const { return sendTimeout_; }

@@ -19,12 +19,9 @@
 
 namespace {
 
-constexpr int InvalidPropertyValue = 380;
-constexpr int TextReadOnly = 383;
-
 ComError invalidPropertyValue()
 {
-    return ComError(InvalidPropertyValue, QString(), QStringLiteral("Invalid property value"));
+    return ComError::standard(ErrorNumbers::InvalidPropertyValue);
 }
 
 std::function<void(const ComError&)>& errorReporter()
@@ -267,7 +264,7 @@ void Ctl::setText(QComboBox* list, const QString& text)
     }
     const int index = list->findText(text, Qt::MatchFixedString); // whole text, letter case ignored
     if (index < 0)
-        throw ComError(TextReadOnly, QString(), QStringLiteral("'Text' property is read-only"));
+        throw ComError(ErrorNumbers::ReadOnlyProperty, QString(), QStringLiteral("'Text' property is read-only"));
     setListIndex(list, index);
 }
 

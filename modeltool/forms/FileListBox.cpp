@@ -12,7 +12,7 @@ QStringList filesOf(const QString& folder, const QString& patterns)
 {
     const QFileInfo info(folder);
     if (folder.isEmpty() || !info.isDir() || !info.isReadable())
-        throw ComError::standard(76, QStringLiteral("FileListBox"));
+        throw ComError::standard(ErrorNumbers::PathNotFound, QStringLiteral("FileListBox"));
     QDir dir(folder);
     dir.setNameFilters(patterns.split(QLatin1Char(';'), Qt::SkipEmptyParts));
     dir.setFilter(QDir::Files | QDir::Readable);
@@ -74,7 +74,7 @@ QString FileListBox::FileName() const
 void FileListBox::setListIndex(int index)
 {
     if (index < -1 || index >= count())
-        throw ComError::standard(380, QStringLiteral("FileListBox"));
+        throw ComError::standard(ErrorNumbers::InvalidPropertyValue, QStringLiteral("FileListBox"));
     {
         const QSignalBlocker blocker(this);
         setCurrentRow(index);

@@ -18,10 +18,14 @@ QString ComError::standardDescription(int32_t number)
     case 52: return QStringLiteral("Bad file name or number");
     case 53: return QStringLiteral("File not found");
     case 75: return QStringLiteral("Path/File access error");
+    case ErrorNumbers::PathNotFound: return QStringLiteral("Path not found");
     case ErrorNumbers::ObjectNotSet: return QStringLiteral("Object variable or With block variable not set");
     case 102: return QString();
     case ErrorNumbers::ResourceNotFound: return QStringLiteral("Resource with identifier not found");
+    case ErrorNumbers::InvalidPropertyValue: return QStringLiteral("Invalid property value");
+    case ErrorNumbers::ReadOnlyProperty: return QStringLiteral("Set not supported (read-only property)");
     case 429: return QStringLiteral("ActiveX component can't create object");
+    case ErrorNumbers::NotSupported: return QStringLiteral("Object doesn't support this property or method");
     case ErrorNumbers::DuplicateKey:
         return QStringLiteral("This key is already associated with an element of this collection");
     case ErrorNumbers::Library: return QStringLiteral("An unknown error has occurred!");

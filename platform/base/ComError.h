@@ -34,8 +34,12 @@ constexpr int32_t Overflow = 6;
 constexpr int32_t OutOfMemory = 7;
 constexpr int32_t SubscriptOutOfRange = 9;
 constexpr int32_t TypeMismatch = 13;
+constexpr int32_t PathNotFound = 76;
 constexpr int32_t ObjectNotSet = 91;
 constexpr int32_t ResourceNotFound = 326;
+constexpr int32_t InvalidPropertyValue = 380;
+constexpr int32_t ReadOnlyProperty = 383;
+constexpr int32_t NotSupported = 438;
 constexpr int32_t DuplicateKey = 457;
 // Component error base 0x80040000 plus 50000 plus 101: every failure of the shared library.
 constexpr int32_t Library = static_cast<int32_t>(0x8004C3B5u);

@@ -108,3 +108,24 @@ TEST(Collection, CopiesAndMovesKeepTheirOwnIndexes)
     c = a;
     EXPECT_EQ(c.item(QStringLiteral("two")), 2);
 }
+
+TEST(ComError, RuntimeErrorsCarryTheRuntimesTexts)
+{
+    struct Case {
+        int32_t number;
+        const char* text;
+    };
+    const Case cases[] = {
+        {ErrorNumbers::PathNotFound, "Path not found"},
+        {ErrorNumbers::InvalidPropertyValue, "Invalid property value"},
+        {ErrorNumbers::ReadOnlyProperty, "Set not supported (read-only property)"},
+        {ErrorNumbers::NotSupported, "Object doesn't support this property or method"},
+        {ErrorNumbers::TypeMismatch, "Type mismatch"},
+    };
+    for (const Case& c : cases) {
+        const ComError e = ComError::standard(c.number, QStringLiteral("Src"));
+        EXPECT_EQ(e.number(), c.number);
+        EXPECT_EQ(e.source(), QStringLiteral("Src"));
+        EXPECT_EQ(e.description(), QLatin1String(c.text)) << c.number;
+    }
+}
