@@ -88,6 +88,13 @@ template <class Fn> void forEachGroup(ipp_t* response, ipp_tag_t tag, Fn fn)
 constexpr const char* QueueAttributes[] = {"printer-name", "device-uri", "printer-make-and-model", "printer-state",
                                             "printer-type", "printer-is-shared"};
 
+// Asks for what queueOf() reads.
+void requestQueueAttributes(ipp_t* request)
+{
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                  static_cast<int>(std::size(QueueAttributes)), nullptr, QueueAttributes);
+}
+
 // The queue a group describes; nothing for a class or a remote queue.
 std::optional<PrintSpooler::Queue> queueOf(const QList<ipp_attribute_t*>& group)
 {
@@ -183,8 +190,7 @@ QList<PrintSpooler::Queue> PrintSpooler::localQueues()
     if (!http)
         return queues;
     Ipp request = newRequest(IPP_OP_CUPS_GET_PRINTERS);
-    ippAddStrings(request.get(), IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
-                  static_cast<int>(std::size(QueueAttributes)), nullptr, QueueAttributes);
+    requestQueueAttributes(request.get());
     const Ipp response = send(http.get(), std::move(request), "/");
     if (!response)
         return queues;
@@ -204,8 +210,7 @@ std::optional<PrintSpooler::Queue> PrintSpooler::queue(const QString& name)
         return std::nullopt;
     Ipp request = newRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
     ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printerUri(name).constData());
-    ippAddStrings(request.get(), IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
-                  static_cast<int>(std::size(QueueAttributes)), nullptr, QueueAttributes);
+    requestQueueAttributes(request.get());
     const Ipp response = send(http.get(), std::move(request), "/");
     if (!response)
         return std::nullopt;

@@ -197,19 +197,18 @@ int32_t extractMember(zip_t* archive, int dirFd, Planned& member, Leftovers& lef
 
 int32_t Unzip::UnzipExtract() noexcept
 {
-    try {
-        return extract(nullptr);
-    } catch (const std::bad_alloc&) {
-        return UnzipCodes::OutOfMemory;
-    } catch (...) {
-        return UnzipCodes::WriteFailed;
-    }
+    return guardedExtract(nullptr);
 }
 
 int32_t Unzip::UnzipExtractFrom(const QByteArray& package) noexcept
 {
+    return guardedExtract(&package);
+}
+
+int32_t Unzip::guardedExtract(const QByteArray* package) noexcept
+{
     try {
-        return extract(&package);
+        return extract(package);
     } catch (const std::bad_alloc&) {
         return UnzipCodes::OutOfMemory;
     } catch (...) {

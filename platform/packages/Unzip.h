@@ -75,6 +75,8 @@ public:
     static bool maskMatches(const QString& mask, const QString& name);
 
 private:
+    // extract() with what it raises answered as a result code.
+    int32_t guardedExtract(const QByteArray* package) noexcept;
     int32_t extract(const QByteArray* package);
 
     QString mask_;
