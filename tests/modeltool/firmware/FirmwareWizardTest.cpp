@@ -37,6 +37,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 using namespace std::chrono_literals;
 using Cartridge = SimulatedPrinter::Cartridge;
@@ -106,15 +107,7 @@ protected:
         ModelParams::setProgramFolder(folder.path());
         ASSERT_TRUE(Registry::writeString(HKEY_LOCAL_MACHINE, FirmwareAccessToken::SettingKey,
                                           FirmwareAccessToken::SettingValue, QString::fromLatin1(testToken)));
-        testenv::LanguageTexts texts;
-        for (int id = 1000; id <= 1030; ++id)
-            texts[id] = QStringLiteral("T%1").arg(id);
-        for (int id = 4000; id <= 4600; ++id)
-            texts[id] = QStringLiteral("T%1").arg(id);
-        const QString file = folder.filePath(QStringLiteral("Vorn.txt"));
-        testenv::writeLanguageFile(file, {{QStringLiteral("English"), texts}});
-        ASSERT_TRUE(MyCommon::AppInfo().MakeDoc(file));
-        MyCommon::AppInfo().ChangeLanguage(QStringLiteral("English"));
+        useLanguageWithout({});
         Globals::AppTitle = QStringLiteral("Title");
         Globals::UsbEquipped = true;
         Globals::PrinterIdent = QStringLiteral("5-318646-06,6.01");
@@ -136,6 +129,22 @@ protected:
         FirmwareWizard::setPageRunner(nullptr);
         MyCommon::ReleaseAppInfo();
         TPortIO::installFactory(nullptr);
+    }
+
+    // The language file: text "T<id>" for each id the pages use, except those in missing.
+    void useLanguageWithout(const std::set<int>& missing)
+    {
+        testenv::LanguageTexts texts;
+        for (int id = 1000; id <= 1030; ++id)
+            texts[id] = QStringLiteral("T%1").arg(id);
+        for (int id = 4000; id <= 4600; ++id)
+            texts[id] = QStringLiteral("T%1").arg(id);
+        for (int id : missing)
+            texts.erase(id);
+        const QString file = folder.filePath(QStringLiteral("Vorn.txt"));
+        testenv::writeLanguageFile(file, {{QStringLiteral("English"), texts}});
+        ASSERT_TRUE(MyCommon::AppInfo().MakeDoc(file));
+        MyCommon::AppInfo().ChangeLanguage(QStringLiteral("English"));
     }
 
     QString firmwareFolder() const { return folder.filePath(QStringLiteral("Firmware")); }
@@ -288,6 +297,31 @@ TEST_F(FirmwareWizardTest, TheStartPageOffersTheMethodsThePrinterAllows)
         });
         run();
     }
+}
+
+// A text the language lacks leaves that caption as designed; the rest of the page loads as ever.
+TEST_F(FirmwareWizardTest, APageLoadsWhenATextIsMissing)
+{
+    useLanguageWithout({4100, 4004, 4014});
+    Globals::CartridgeMemory = true;
+    printer.setCartridge(Cartridge::Empty);
+    then("FupdWiz0", [&](FirmwareWizardPage& p) {
+        auto& page = static_cast<FupdWiz0&>(p);
+        EXPECT_EQ(page.windowTitle(), QStringLiteral("Firmware Download Wizard"));
+        EXPECT_EQ(page.ChkDirect->text(), QStringLiteral("Direct download"));
+        EXPECT_EQ(page.ChkCartridge->text(), QStringLiteral("T4002"));
+        EXPECT_EQ(page.Label1->text(), QStringLiteral("T4003")); // its Tag's text; the longer one lacks 4014
+        EXPECT_EQ(page.Text1->text(), QStringLiteral("T4007"));
+        EXPECT_FALSE(page.btNext->isEnabled());
+        EXPECT_FALSE(page.ChkDirect->isChecked());
+        EXPECT_TRUE(page.ChkCartridge->isEnabled());
+        EXPECT_EQ(Globals::CartridgeInfo.toText(), QStringLiteral("T4018"));
+        click(page.btCancel);
+    });
+    run();
+    EXPECT_EQ(pages, QStringList{"FupdWiz0"});
+    EXPECT_EQ(printer.received(), QByteArray("\r\nUDC\r\n"));
+    EXPECT_TRUE(boxes.shown.empty());
 }
 
 TEST_F(FirmwareWizardTest, ThePackagePageListsThePackagesOfTheResolution)
