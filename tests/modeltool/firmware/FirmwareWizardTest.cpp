@@ -2,7 +2,6 @@
 #include "modeltool/common/Globals.h"
 #include "modeltool/common/ModelParams.h"
 #include "modeltool/common/MyCommon.h"
-#include "modeltool/firmware/FirmwareAccessToken.h"
 #include "modeltool/firmware/FirmwareHost.h"
 #include "modeltool/firmware/FirmwareWizard.h"
 #include "modeltool/firmware/FupdWiz0.h"
@@ -12,11 +11,11 @@
 #include "modeltool/forms/FileListBox.h"
 #include "modeltool/link/TPortIO.h"
 #include "platform/devices/PortMap.h"
-#include "platform/registry/Registry.h"
 #include "platform/system/Clock.h"
 #include "support/FakeClock.h"
 #include "support/FakeEventPump.h"
 #include "support/FakeMessageBox.h"
+#include "support/FirmwareRecords.h"
 #include "support/RegisteredLibrary.h"
 #include "support/SimulatedPrinter.h"
 #include "support/TestApplication.h"
@@ -42,24 +41,9 @@
 using namespace std::chrono_literals;
 using Cartridge = SimulatedPrinter::Cartridge;
 
+using namespace firmwaretest;
+
 namespace {
-
-const QByteArray testToken = "TestToken16Chars";
-const QByteArray wakeUp("\r\n^Boot\n", 8);
-
-QByteArray image(int size, char first)
-{
-    QByteArray data(size, '\0');
-    for (int i = 0; i < size; ++i)
-        data[i] = static_cast<char>(first + i % 23);
-    return data;
-}
-
-QByteArray rec(const char* command, qsizetype length, bool token = true)
-{
-    QByteArray r = QByteArray(command) + QByteArray::number(length) + '\r';
-    return token ? r + testToken + '\r' : r;
-}
 
 // The window the wizard is started from: it sends its command lines to the port as the main window does and
 // notes when.
@@ -105,8 +89,7 @@ protected:
         TestApplication::ensure();
         ModelParams::install(TestModelParams());
         ModelParams::setProgramFolder(folder.path());
-        ASSERT_TRUE(Registry::writeString(HKEY_LOCAL_MACHINE, FirmwareAccessToken::SettingKey,
-                                          FirmwareAccessToken::SettingValue, QString::fromLatin1(testToken)));
+        ASSERT_TRUE(storeTestToken());
         useLanguageWithout({});
         Globals::AppTitle = QStringLiteral("Title");
         Globals::UsbEquipped = true;
