@@ -5,7 +5,6 @@
 #include "modeltool/common/ModelParams.h"
 #include "modeltool/common/MyCommon.h"
 #include "modeltool/firmware/FirmwareFile.h"
-#include "modeltool/firmware/FirmwareHost.h"
 #include "modeltool/firmware/FirmwareWizard.h"
 #include "modeltool/forms/Ctl.h"
 #include "modeltool/forms/ErrorBox.h"

@@ -1,8 +1,6 @@
 #include "modeltool/firmware/FupdWiz4.h"
 
-#include "modeltool/firmware/FirmwareHost.h"
 #include "modeltool/firmware/FirmwareWizard.h"
-#include "modeltool/forms/Ctl.h"
 
 #include <QGridLayout>
 #include <QLabel>
