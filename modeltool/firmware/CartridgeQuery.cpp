@@ -13,23 +13,16 @@ namespace {
 const QString CrLf = QStringLiteral("\r\n");
 
 void message(int32_t textId) { MyCommon::AppInfo().MyMsg(textId, MessageBoxService::Exclamation); }
-
-void closeAfterError(std::unique_ptr<TPortIO>& port)
-{
-    if (!port || !port->isOpen())
-        return;
-    try {
-        port->ClosePort();
-    } catch (const ComError&) {
-    }
-    // A transfer that never ended leaves the object unable to close: a fresh one takes its place.
-    if (port->isOpen())
-        port.reset();
-}
 } // namespace
 
-void CartridgeQuery::Read(std::unique_ptr<TPortIO>& port, const QString& sPort, Report& sMemData,
-                          const QByteArray& command, int32_t readTimeoutMs, QWidget* pointerOwner)
+CartridgeQuery::CartridgeQuery(QByteArray command, int32_t readTimeoutMs, QWidget* pointerOwner)
+    : command_(std::move(command)), readTimeoutMs_(readTimeoutMs), pointerOwner_(pointerOwner)
+{
+}
+
+CartridgeQuery::~CartridgeQuery() = default;
+
+void CartridgeQuery::Read(const QString& sPort, Report& sMemData)
 {
     if (Globals::IsSpooledPort()) {
         sMemData[0] = HeldStatus;
@@ -37,19 +30,19 @@ void CartridgeQuery::Read(std::unique_ptr<TPortIO>& port, const QString& sPort, 
         sMemData[2] = HeldLine2;
         return;
     }
-    FirmwareWizardPage::Hourglass hourglass(pointerOwner);
+    FirmwareWizardPage::Hourglass hourglass(pointerOwner_);
     const auto fail = [&](int32_t textId) {
         hourglass.restore();
         message(textId);
     };
     try {
-        if (!port)
-            port = TPortIO::create();
-        TPortIO& io = *port;
+        if (!port_)
+            port_ = TPortIO::create();
+        TPortIO& io = *port_;
         io.setPortName(sPort);
-        if (io.OpenPort(false, readTimeoutMs) != 0)
+        if (io.OpenPort(false, readTimeoutMs_) != 0)
             return fail(1007);
-        if (io.WritePort(command, static_cast<int32_t>(command.size())) != 0) {
+        if (io.WritePort(command_, static_cast<int32_t>(command_.size())) != 0) {
             io.ClosePort();
             return fail(1008);
         }
@@ -73,13 +66,12 @@ void CartridgeQuery::Read(std::unique_ptr<TPortIO>& port, const QString& sPort, 
             break;
         }
     } catch (const ComError&) {
-        closeAfterError(port);
+        TPortIO::CloseAfterError(port_);
         fail(1011);
     }
 }
 
-bool CartridgeQuery::Info(const QString& sFrmPort, QString& sCartInfo,
-                          const std::function<void(const QString& port, Report& data)>& read)
+bool CartridgeQuery::Info(const QString& sFrmPort, QString& sCartInfo)
 {
     const CInfo& texts = MyCommon::AppInfo();
     // A parallel port cannot be read.
@@ -89,7 +81,7 @@ bool CartridgeQuery::Info(const QString& sFrmPort, QString& sCartInfo,
     }
     sCartInfo.clear();
     Report info;
-    read(sFrmPort, info);
+    Read(sFrmPort, info);
     if (info[0] == u"NA") {
         sCartInfo = texts.GetLanguage(4017);
         return false;

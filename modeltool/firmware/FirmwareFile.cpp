@@ -3,6 +3,7 @@
 #include "modeltool/common/CInfo.h"
 #include "modeltool/common/Globals.h"
 #include "modeltool/common/MyCommon.h"
+#include "modeltool/forms/ErrorBox.h"
 #include "platform/base/ComError.h"
 #include "platform/packages/ExtractionFolder.h"
 #include "platform/system/MessageBoxService.h"
@@ -35,7 +36,6 @@ void FirmwareFile::ShowMissingImage(const QString& fileName)
 
 bool FirmwareFile::ReadFirmwareFile(const ExtractionFolder& folder, const QString& fileName, QByteArray& data)
 {
-    MessageBoxService& boxes = MessageBoxService::instance();
     try {
         const QString path = folder.filePath(fileName);
         if (path.isEmpty()) {
@@ -57,11 +57,9 @@ bool FirmwareFile::ReadFirmwareFile(const ExtractionFolder& folder, const QStrin
         data = std::move(bytes);
         return true;
     } catch (const ComError& e) {
-        boxes.show(QString::number(e.number()) + QLatin1Char(' ') + e.description(), MessageBoxService::Critical,
-                   Globals::AppTitle);
+        ErrorBox::Show(e, 1);
     } catch (const std::bad_alloc&) {
-        boxes.show(QStringLiteral("7 ") + ComError::standardDescription(7), MessageBoxService::Critical,
-                   Globals::AppTitle);
+        ErrorBox::Show(ComError::standard(7), 1);
     }
     return false;
 }

@@ -48,11 +48,6 @@ bool FirmwareSteps::open()
     return true;
 }
 
-void FirmwareSteps::close()
-{
-    link_.close();
-}
-
 bool FirmwareSteps::write(const QByteArray& bytes)
 {
     if (failed())

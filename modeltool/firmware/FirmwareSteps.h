@@ -38,8 +38,6 @@ public:
     void setTotal(int64_t bytes);
     // Opens the port (not for appending, read time-out 10 s).
     bool open();
-    // Closes the port if it is open (for a model's pauses in which another program may need it).
-    void close();
     bool write(const QByteArray& bytes);
     bool writeRecord(const QString& command, const FirmwareImages::Image& image, Token token);
     bool writeImage(const FirmwareImages::Image& image);
@@ -53,7 +51,6 @@ public:
     int32_t finish();
 
     bool failed() const { return result_ != 0; }
-    int32_t result() const { return result_; }
 
 private:
     bool fail(int32_t code);

@@ -58,7 +58,6 @@ void FirmwareWizard::Run(Page first)
         FirmwareWizard& wizard;
         ~Ending()
         {
-            wizard.current_ = nullptr;
             wizard.Images.reset();
             wizard.EnableHost();
             running = false;
@@ -68,7 +67,6 @@ void FirmwareWizard::Run(Page first)
     for (Page page = first; page != Page::None;) {
         next_ = Page::None;
         std::unique_ptr<FirmwareWizardPage> form = makePage(page);
-        current_ = form.get();
         form->Load();
         if (!form->unloaded()) {
             const PageRunner runner = runnerSlot();
@@ -77,7 +75,6 @@ void FirmwareWizard::Run(Page first)
             else
                 form->exec();
         }
-        current_ = nullptr;
         form.reset();
         page = next_;
     }

@@ -39,8 +39,6 @@ public:
 
     FirmwareHost& host() const { return host_; }
     QWidget* parentWindow() const;
-    // The page on screen (nullptr between pages).
-    FirmwareWizardPage* currentPage() const { return current_; }
 
     // The package chosen on the package page (its file name) and its images, unpacked into a folder of their own
     // that goes with the next package or the wizard.
@@ -52,5 +50,4 @@ private:
 
     FirmwareHost& host_;
     Page next_ = Page::None;
-    FirmwareWizardPage* current_ = nullptr;
 };

@@ -2,8 +2,9 @@
 
 #include "modeltool/common/CInfo.h"
 #include "modeltool/common/MyCommon.h"
-#include "modeltool/firmware/FirmwareWizard.h"
+#include "modeltool/firmware/FirmwareHost.h"
 #include "modeltool/forms/Ctl.h"
+#include "platform/base/ComError.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -17,6 +18,7 @@ FirmwareWizardPage::FirmwareWizardPage(FirmwareWizard& owner, const QString& nam
     : QDialog(owner.parentWindow()), wizard(owner)
 {
     setObjectName(name);
+    setWindowTitle(QStringLiteral("Firmware Download Wizard"));
     setModal(true);
     content_ = new QGridLayout;
 
@@ -47,6 +49,12 @@ FirmwareWizardPage::FirmwareWizardPage(FirmwareWizard& owner, const QString& nam
         layout->addWidget(Line1[i]);
     }
     layout->addWidget(picNav);
+
+    Ctl::onClick(btHelp, [this] { btHelp_Click(); });
+    Ctl::onClick(btCancel, [this] { btCancel_Click(); });
+    Ctl::onClick(btBack, [this] { btBack_Click(); });
+    Ctl::onClick(btNext, [this] { btNext_Click(); });
+    Ctl::onClick(btFinish, [this] { btFinish_Click(); });
 }
 
 FirmwareWizardPage::~FirmwareWizardPage()
@@ -63,13 +71,42 @@ void FirmwareWizardPage::Load()
     Ctl::runGuarded([this] { Form_Load(); });
 }
 
-void FirmwareWizardPage::Unload()
+void FirmwareWizardPage::unloadOnce()
 {
     if (unloaded_)
         return;
     unloaded_ = true;
     Ctl::runGuarded([this] { Form_Unload(); });
+}
+
+void FirmwareWizardPage::Unload()
+{
+    if (unloaded_)
+        return;
+    unloadOnce();
     QDialog::done(QDialog::Accepted);
+}
+
+void FirmwareWizardPage::GoTo(FirmwareWizard::Page page)
+{
+    wizard.ShowNext(page);
+    Unload();
+}
+
+void FirmwareWizardPage::EndWizard()
+{
+    GoTo(FirmwareWizard::Page::None);
+    wizard.EnableHost();
+}
+
+void FirmwareWizardPage::btHelp_Click()
+{
+    wizard.host().ShowFirmwareHelp();
+}
+
+void FirmwareWizardPage::btCancel_Click()
+{
+    EndWizard();
 }
 
 void FirmwareWizardPage::closeEvent(QCloseEvent* event)
@@ -86,21 +123,13 @@ void FirmwareWizardPage::reject()
     // The close box and Escape end the wizard without any button's handler; never while a transfer runs.
     if (KeepOpen())
         return;
-    if (!unloaded_) {
-        unloaded_ = true;
-        Ctl::runGuarded([this] { Form_Unload(); });
-    }
+    unloadOnce();
     QDialog::reject();
 }
 
 void FirmwareWizardPage::nameControl(QObject* control, const QString& name, int index, int textId)
 {
     controls_.add(control, name, index, textId);
-}
-
-QObject* FirmwareWizardPage::control(const QString& name, int index) const
-{
-    return controls_.find(name, index);
 }
 
 QLabel* FirmwareWizardPage::newLabel(const QString& text)
@@ -113,14 +142,14 @@ QLabel* FirmwareWizardPage::newLabel(const QString& text)
 
 void FirmwareWizardPage::ApplyTags(const QList<QObject*>& except)
 {
-    for (const QPointer<QObject>& c : controls_.all()) {
-        auto* w = qobject_cast<QWidget*>(c.data());
-        if (!w || except.contains(c.data()))
-            continue;
-        bool number = false;
-        const int32_t id = Ctl::tag(w).toInt(&number);
-        if (number)
-            Ctl::setCaption(w, Text(id));
+    controls_.applyCaptions(&FirmwareWizardPage::Text, except);
+}
+
+void FirmwareWizardPage::Caption(const std::function<void()>& set)
+{
+    try {
+        set();
+    } catch (const ComError&) {
     }
 }
 

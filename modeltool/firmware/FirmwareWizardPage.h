@@ -1,5 +1,6 @@
 #pragma once
 
+#include "modeltool/firmware/FirmwareWizard.h"
 #include "modeltool/forms/NamedControls.h"
 
 #include <QCursor>
@@ -8,8 +9,8 @@
 #include <QPointer>
 #include <QString>
 #include <array>
+#include <functional>
 
-class FirmwareWizard;
 class QFrame;
 class QGridLayout;
 class QLabel;
@@ -36,8 +37,14 @@ public:
     void reject() override;
     // True once the page has been closed, by its own handler or as a dialog.
     bool unloaded() const { return unloaded_; }
-    // A control by design name and, for a member of a control array, its index; nullptr when there is none.
-    QObject* control(const QString& name, int index = -1) const;
+
+    // The handlers of the navigation strip, open to a page and to a model's own page. Help shows the firmware
+    // help and Cancel ends the wizard; Back, Next and Finish do nothing unless a page gives them a task.
+    virtual void btHelp_Click();
+    virtual void btCancel_Click();
+    virtual void btBack_Click() {}
+    virtual void btNext_Click() {}
+    virtual void btFinish_Click() {}
 
     QWidget* picNav = nullptr;
     QPushButton* btHelp = nullptr;
@@ -72,14 +79,21 @@ protected:
 
     // Closes the page; the wizard then shows the page it was told to show next, or ends.
     void Unload();
+    // Closes the page; the wizard goes on with page (Page::None: it ends).
+    void GoTo(FirmwareWizard::Page page);
+    // Closes the page and ends the wizard with the host's window enabled at once.
+    void EndWizard();
 
     void nameControl(QObject* control, const QString& name, int index = -1, int textId = 0);
     // A label for plain text that wraps.
     static QLabel* newLabel(const QString& text = QString());
     // The grid above the navigation strip.
     QGridLayout* content() const { return content_; }
-    // Every named control with a Tag, except those in except, gets the language text of its Tag as caption.
+    // Every named control with a Tag, except those in except, gets the language text of its Tag as caption; one
+    // whose text the language lacks keeps its caption.
     void ApplyTags(const QList<QObject*>& except = {});
+    // Runs set, a caption's change; when a text it needs is missing from the language, that caption stays as it was.
+    static void Caption(const std::function<void()>& set);
     // The language text of an id.
     static QString Text(int32_t id);
 
@@ -88,6 +102,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Runs Form_Unload the first time the page goes away.
+    void unloadOnce();
+
     QGridLayout* content_ = nullptr;
     NamedControls controls_;
     bool loaded_ = false;

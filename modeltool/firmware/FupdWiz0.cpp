@@ -5,7 +5,6 @@
 #include "modeltool/firmware/FirmwareWizard.h"
 #include "modeltool/forms/Ctl.h"
 #include "modeltool/forms/GuardedConnect.h"
-#include "modeltool/link/TPortIO.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -19,9 +18,9 @@ namespace {
 const QString CrLf = QStringLiteral("\r\n");
 }
 
-FupdWiz0::FupdWiz0(FirmwareWizard& owner) : FirmwareWizardPage(owner, QStringLiteral("FupdWiz0"))
+FupdWiz0::FupdWiz0(FirmwareWizard& owner)
+    : FirmwareWizardPage(owner, QStringLiteral("FupdWiz0")), query_(Command, ReadTimeoutMs, owner.parentWindow())
 {
-    setWindowTitle(QStringLiteral("Firmware Download Wizard"));
     Fram1 = new QGroupBox(QStringLiteral("Download method"));
     nameControl(Fram1, QStringLiteral("Fram1"), -1, 4001);
     ChkDirect = new QCheckBox(QStringLiteral("Direct download"));
@@ -71,34 +70,30 @@ FupdWiz0::FupdWiz0(FirmwareWizard& owner) : FirmwareWizardPage(owner, QStringLit
     // The boxes act as a pair of options when the user releases them; the page's own changes run nothing.
     guardedConnect(ChkDirect, &QCheckBox::clicked, this, [this] { ChkDirect_MouseUp(); });
     guardedConnect(ChkCartridge, &QCheckBox::clicked, this, [this] { ChkCartridge_MouseUp(); });
-    Ctl::onClick(btNext, [this] { btNext_Click(); });
-    Ctl::onClick(btBack, [this] { btBack_Click(); });
-    Ctl::onClick(btCancel, [this] { btCancel_Click(); });
-    Ctl::onClick(btHelp, [this] { btHelp_Click(); });
 }
 
 FupdWiz0::~FupdWiz0() = default;
 
 void FupdWiz0::ReadCartridge(const QString& sPort, CartridgeQuery::Report& sMemData)
 {
-    CartridgeQuery::Read(PortIO_, sPort, sMemData, Command, ReadTimeoutMs, wizard.parentWindow());
+    query_.Read(sPort, sMemData);
 }
 
 bool FupdWiz0::GetCartridgeInfo(const QString& sFrmPort, QString& sCartInfo)
 {
-    return CartridgeQuery::Info(sFrmPort, sCartInfo, [this](const QString& port, CartridgeQuery::Report& data) {
-        ReadCartridge(port, data);
-    });
+    return query_.Info(sFrmPort, sCartInfo);
 }
 
 void FupdWiz0::ApplyLanguage()
 {
-    setWindowTitle(Text(4100));
+    Caption([this] { setWindowTitle(Text(4100)); });
     ApplyTags({Text1, Text2});
-    Label1->setText(Text(4003) + CrLf + QStringLiteral("  - ") + Text(4014) + CrLf + QStringLiteral("  - ") +
-                    Text(4015) + CrLf + CrLf + Text(4016));
-    Ctl::setText(Text1, Text(4007));
-    Ctl::setText(Text2, Text(4009));
+    Caption([this] {
+        Label1->setText(Text(4003) + CrLf + QStringLiteral("  - ") + Text(4014) + CrLf + QStringLiteral("  - ") +
+                        Text(4015) + CrLf + CrLf + Text(4016));
+    });
+    Caption([this] { Ctl::setText(Text1, Text(4007)); });
+    Caption([this] { Ctl::setText(Text2, Text(4009)); });
 }
 
 void FupdWiz0::Form_Load()
@@ -159,24 +154,10 @@ void FupdWiz0::UpdateNextButton()
 
 void FupdWiz0::btNext_Click()
 {
-    wizard.ShowNext(FirmwareWizard::Page::Package);
-    Unload();
+    GoTo(FirmwareWizard::Page::Package);
 }
 
 void FupdWiz0::btBack_Click()
 {
-    // Back on the first page ends the wizard as Cancel does.
     btCancel_Click();
-}
-
-void FupdWiz0::btCancel_Click()
-{
-    wizard.ShowNext(FirmwareWizard::Page::None);
-    Unload();
-    wizard.EnableHost();
-}
-
-void FupdWiz0::btHelp_Click()
-{
-    wizard.host().ShowFirmwareHelp();
 }

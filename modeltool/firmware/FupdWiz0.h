@@ -3,14 +3,11 @@
 #include "modeltool/firmware/CartridgeQuery.h"
 #include "modeltool/firmware/FirmwareWizardPage.h"
 
-#include <memory>
-
 class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
-class TPortIO;
 
 // The wizard's start page: the download method (straight into the printer's flash, or into a memory cartridge),
 // with the printer's firmware identification and what the printer reports about its cartridge.
@@ -42,10 +39,9 @@ public:
     // Handlers, open to a model's own page.
     virtual void ChkDirect_MouseUp();
     virtual void ChkCartridge_MouseUp();
-    virtual void btNext_Click();
-    virtual void btBack_Click();
-    virtual void btCancel_Click();
-    virtual void btHelp_Click();
+    void btNext_Click() override;
+    // Back on the first page ends the wizard as Cancel does.
+    void btBack_Click() override;
 
 protected:
     void Form_Load() override;
@@ -56,5 +52,5 @@ private:
     void UpdateCartridgeMode();
     void UpdateNextButton();
 
-    std::unique_ptr<TPortIO> PortIO_;
+    CartridgeQuery query_;
 };

@@ -5,7 +5,6 @@
 #include "modeltool/common/ModelParams.h"
 #include "modeltool/common/MyCommon.h"
 #include "modeltool/firmware/FirmwareFile.h"
-#include "modeltool/firmware/FirmwareHost.h"
 #include "modeltool/firmware/FirmwareWizard.h"
 #include "modeltool/forms/Ctl.h"
 #include "modeltool/forms/ErrorBox.h"
@@ -20,7 +19,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFontDatabase>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -49,7 +47,6 @@ QString tempDir() { return MyCommon::AppInfo().GetTempDir(); }
 
 FupdWiz1::FupdWiz1(FirmwareWizard& owner) : FirmwareWizardPage(owner, QStringLiteral("FupdWiz1"))
 {
-    setWindowTitle(QStringLiteral("Firmware Download Wizard"));
     Label1 = newLabel(QStringLiteral("Choose the firmware package."));
     nameControl(Label1, QStringLiteral("Label1"), -1, 4101);
     Label3 = newLabel(QStringLiteral("Firmware packages:"));
@@ -89,10 +86,6 @@ FupdWiz1::FupdWiz1(FirmwareWizard& owner) : FirmwareWizardPage(owner, QStringLit
 
     File1->onClick([this] { File1_Click(); });
     Ctl::onClick(BtBrowse, [this] { BtBrowse_Click(); });
-    Ctl::onClick(btNext, [this] { btNext_Click(); });
-    Ctl::onClick(btBack, [this] { btBack_Click(); });
-    Ctl::onClick(btCancel, [this] { btCancel_Click(); });
-    Ctl::onClick(btHelp, [this] { btHelp_Click(); });
 }
 
 FupdWiz1::~FupdWiz1() = default;
@@ -105,8 +98,8 @@ QString FupdWiz1::PackagePattern()
 
 void FupdWiz1::ApplyLanguage()
 {
-    setWindowTitle(Text(4200));
-    ApplyTags({RichTextBox1, cdlBrowse, File1});
+    Caption([this] { setWindowTitle(Text(4200)); });
+    ApplyTags();
 }
 
 QString FupdWiz1::PackagePath() const
@@ -189,11 +182,7 @@ void FupdWiz1::BtBrowse_Click()
         File1->setPath(file.absolutePath());
         const QString name = file.fileName();
         MyCommon::FirmwareFolder = File1->Path();
-        if (File1->count() == 0) {
-            Ctl::setText(RichTextBox1, Text(1019));
-            return;
-        }
-        File1->setListIndex(0);
+        ShowFirstPackage();
         for (int i = 0; i < File1->count(); ++i) {
             if (File1->item(i)->text() == name) {
                 File1->setListIndex(i);
@@ -228,24 +217,10 @@ void FupdWiz1::btNext_Click()
     }
     wizard.PackageFileName = File1->FileName();
     wizard.Images = std::move(folder);
-    wizard.ShowNext(FirmwareWizard::Page::Download);
-    Unload();
+    GoTo(FirmwareWizard::Page::Download);
 }
 
 void FupdWiz1::btBack_Click()
 {
-    wizard.ShowNext(FirmwareWizard::Page::Start);
-    Unload();
-}
-
-void FupdWiz1::btCancel_Click()
-{
-    wizard.ShowNext(FirmwareWizard::Page::None);
-    Unload();
-    wizard.EnableHost();
-}
-
-void FupdWiz1::btHelp_Click()
-{
-    wizard.host().ShowFirmwareHelp();
+    GoTo(FirmwareWizard::Page::Start);
 }

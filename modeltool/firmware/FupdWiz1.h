@@ -33,10 +33,8 @@ public:
 
     virtual void File1_Click();
     virtual void BtBrowse_Click();
-    virtual void btNext_Click();
-    virtual void btBack_Click();
-    virtual void btCancel_Click();
-    virtual void btHelp_Click();
+    void btNext_Click() override;
+    void btBack_Click() override;
 
 protected:
     void Form_Load() override;

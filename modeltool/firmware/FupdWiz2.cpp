@@ -10,7 +10,6 @@
 #include "modeltool/firmware/TFirmwareDownloader.h"
 #include "modeltool/forms/Ctl.h"
 #include "modeltool/forms/ErrorBox.h"
-#include "modeltool/link/TPortIO.h"
 #include "platform/base/ComError.h"
 #include "platform/packages/ExtractionFolder.h"
 #include "platform/system/MessageBoxService.h"
@@ -62,9 +61,10 @@ QPixmap switchPicture(bool firmwarePosition)
 }
 } // namespace
 
-FupdWiz2::FupdWiz2(FirmwareWizard& owner) : FirmwareWizardPage(owner, QStringLiteral("FupdWiz2"))
+FupdWiz2::FupdWiz2(FirmwareWizard& owner)
+    : FirmwareWizardPage(owner, QStringLiteral("FupdWiz2")),
+      query_(Command, ModelParams::current().cartridgeQueryTimeoutMs, owner.parentWindow())
 {
-    setWindowTitle(QStringLiteral("Firmware Download Wizard"));
     const int tags[] = {4204, 4205, 4206, 4207, 4208, 4209, 4210, 4211, 4212};
     steps_ = new QWidget;
     auto* steps = new QVBoxLayout(steps_);
@@ -152,11 +152,6 @@ FupdWiz2::FupdWiz2(FirmwareWizard& owner) : FirmwareWizardPage(owner, QStringLit
     nameControl(btHelp, QStringLiteral("btHelp"), -1, 4013);
     resize(620, 500);
 
-    Ctl::onClick(btNext, [this] { btNext_Click(); });
-    Ctl::onClick(btFinish, [this] { btFinish_Click(); });
-    Ctl::onClick(btBack, [this] { btBack_Click(); });
-    Ctl::onClick(btCancel, [this] { btCancel_Click(); });
-    Ctl::onClick(btHelp, [this] { btHelp_Click(); });
     Ctl::onTimer(Timer1, [this] { Timer1_Timer(); });
 }
 
@@ -179,20 +174,12 @@ QList<QWidget*> FupdWiz2::TabOrder() const
 
 void FupdWiz2::ReadCartridge(const QString& sPort, CartridgeQuery::Report& sMemData)
 {
-    CartridgeQuery::Read(PortIO_, sPort, sMemData, Command, ModelParams::current().cartridgeQueryTimeoutMs,
-                         wizard.parentWindow());
+    query_.Read(sPort, sMemData);
 }
 
 bool FupdWiz2::GetCartridgeInfo(const QString& sFrmPort, QString& sCartInfo)
 {
-    const bool offered =
-        CartridgeQuery::Info(sFrmPort, sCartInfo, [this](const QString& port, CartridgeQuery::Report& data) {
-            ReadCartridge(port, data);
-        });
-    // The text is kept for an answer that offers a cartridge download.
-    if (offered && sFrmPort.left(3) != u"LPT")
-        Globals::CartridgeInfo = Variant(sCartInfo);
-    return offered;
+    return query_.Info(sFrmPort, sCartInfo);
 }
 
 void FupdWiz2::SetFirmwareStatus(const QString& text) { lComponent->setText(text); }
@@ -230,17 +217,17 @@ void FupdWiz2::ShowPage()
     };
     switch (PageNumber) {
     case 1: {
-        setWindowTitle(Text(Globals::UsbEquipped ? 4300 : 4200));
+        Caption([this] { setWindowTitle(Text(Globals::UsbEquipped ? 4300 : 4200)); });
         QList<QObject*> keep;
         if (DirectMode()) {
             Frame1->setVisible(true);
             Frame1->setEnabled(true);
             Frame1->raise();
-            Label1[9]->setText(Text(4214));
-            Label1[10]->setText(Text(4215));
-            Label1[11]->setText(Text(4216) + QLatin1Char(' ') + Text(4217));
-            Label1[12]->setText(Text(4218));
-            Label1[15]->setText(Text(4210));
+            Caption([this] { Label1[9]->setText(Text(4214)); });
+            Caption([this] { Label1[10]->setText(Text(4215)); });
+            Caption([this] { Label1[11]->setText(Text(4216) + QLatin1Char(' ') + Text(4217)); });
+            Caption([this] { Label1[12]->setText(Text(4218)); });
+            Caption([this] { Label1[15]->setText(Text(4210)); });
             keep = {Label1[9], Label1[10], Label1[11], Label1[12], Label1[15]};
         } else {
             Frame1->setVisible(false);
@@ -301,9 +288,7 @@ void FupdWiz2::btFinish_Click() { btNext_Click(); }
 void FupdWiz2::btNext_Click()
 {
     if (PageNumber == 3) {
-        wizard.ShowNext(FirmwareWizard::Page::None);
-        Unload();
-        wizard.EnableHost();
+        EndWizard();
         return;
     }
     if (PageNumber == 1) {
@@ -322,8 +307,8 @@ void FupdWiz2::btNext_Click()
     }
     ++PageNumber;
     if (PageNumber == 2 && DirectMode()) {
-        wizard.ShowNext(FirmwareWizard::Page::Final);
-        Unload();
+        // The final page opens with the host's window enabled already.
+        GoTo(FirmwareWizard::Page::Final);
         wizard.EnableHost();
         return;
     }
@@ -387,22 +372,16 @@ bool FupdWiz2::RunDownload()
             FirmwareDownloader = std::make_unique<TFirmwareDownloader>();
             FirmwareDownloader->setStatusHandler([this](const QString& text) { SetFirmwareStatus(text); });
         }
-        int32_t code = 0;
-        if (Globals::CartridgeMode)
-            FirmwareDownloader->DownloadToCartridge(FirmwarePort, images.card.data, images.card.length,
-                                                    images.board.data, images.board.length, images.boot.data,
-                                                    images.boot.length, code);
-        else
-            FirmwareDownloader->DownloadViaBootloader(FirmwarePort, images.board.data, images.board.length,
-                                                      images.boot.data, images.boot.length, code);
-        Timer1->stop();
-        hourglass.reset();
+        const int32_t code = FirmwareDownloader->Download(Globals::CartridgeMode
+                                                              ? TFirmwareDownloader::Target::Cartridge
+                                                              : TFirmwareDownloader::Target::Bootloader,
+                                                          FirmwarePort, images);
+        finished();
 
         if (code == -1)
             message(1007, MessageBoxService::Exclamation);
         else if (code == -2)
             message(1008, MessageBoxService::Exclamation);
-        Downloading = false;
         if (!Globals::UsbEquipped)
             btNext->setEnabled(false);
         return code == 0;
@@ -424,8 +403,7 @@ void FupdWiz2::btBack_Click()
         ShowPage();
         return;
     }
-    wizard.ShowNext(FirmwareWizard::Page::Package);
-    Unload();
+    GoTo(FirmwareWizard::Page::Package);
 }
 
 void FupdWiz2::btCancel_Click()
@@ -435,14 +413,7 @@ void FupdWiz2::btCancel_Click()
             FirmwareDownloader->AbortDownload();
         return;
     }
-    wizard.ShowNext(FirmwareWizard::Page::None);
-    Unload();
-    wizard.EnableHost();
-}
-
-void FupdWiz2::btHelp_Click()
-{
-    wizard.host().ShowFirmwareHelp();
+    EndWizard();
 }
 
 void FupdWiz2::Timer1_Timer()

@@ -13,7 +13,6 @@ class QPlainTextEdit;
 class QProgressBar;
 class QTimer;
 class TFirmwareDownloader;
-class TPortIO;
 
 // The wizard's download page, up to three pages in one form. Page 1 prepares the user and on Next sends the
 // package's images (with confirmation, progress, status line and the result's message), then "U" through the
@@ -50,11 +49,10 @@ public:
     bool Downloading = false;
     QString FirmwarePort;
 
-    virtual void btNext_Click();
-    virtual void btFinish_Click();
-    virtual void btBack_Click();
-    virtual void btCancel_Click();
-    virtual void btHelp_Click();
+    void btNext_Click() override;
+    void btFinish_Click() override;
+    void btBack_Click() override;
+    void btCancel_Click() override;
     virtual void Timer1_Timer();
 
 protected:
@@ -77,5 +75,5 @@ private:
 
     QWidget* steps_ = nullptr; // Label1(0) to (6), under Frame1
     std::unique_ptr<TFirmwareDownloader> FirmwareDownloader;
-    std::unique_ptr<TPortIO> PortIO_;
+    CartridgeQuery query_;
 };

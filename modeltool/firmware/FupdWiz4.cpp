@@ -1,8 +1,6 @@
 #include "modeltool/firmware/FupdWiz4.h"
 
-#include "modeltool/firmware/FirmwareHost.h"
 #include "modeltool/firmware/FirmwareWizard.h"
-#include "modeltool/forms/Ctl.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -14,7 +12,6 @@ const QString CrLf = QStringLiteral("\r\n");
 
 FupdWiz4::FupdWiz4(FirmwareWizard& owner) : FirmwareWizardPage(owner, QStringLiteral("FupdWiz4"))
 {
-    setWindowTitle(QStringLiteral("Firmware Download Wizard"));
     // Top to bottom: heading, what happens, what to wait for and its two points, the warning, closing, a spacer.
     const int order[] = {0, 1, 2, 4, 5, 6, 3, 7};
     int row = 0;
@@ -33,10 +30,6 @@ FupdWiz4::FupdWiz4(FirmwareWizard& owner) : FirmwareWizardPage(owner, QStringLit
                                 {btNext, "btNext"}, {btFinish, "btFinish"}})
         nameControl(button, QString::fromLatin1(name));
     resize(560, 380);
-
-    Ctl::onClick(btFinish, [this] { btFinish_Click(); });
-    Ctl::onClick(btCancel, [this] { btCancel_Click(); });
-    Ctl::onClick(btHelp, [this] { btHelp_Click(); });
 }
 
 FupdWiz4::~FupdWiz4() = default;
@@ -45,25 +38,20 @@ void FupdWiz4::Form_Load()
 {
     btBack->setEnabled(false);
     btNext->setEnabled(false);
-    setWindowTitle(Text(4400));
-    Label1[0]->setText(Text(4401));
-    Label1[1]->setText(Text(4402) + QLatin1Char(' ') + Text(4403));
-    Label1[2]->setText(Text(4404) + CrLf);
-    Label1[4]->setText(QStringLiteral("    - ") + Text(4405) + CrLf);
-    Label1[5]->setText(QStringLiteral("    - ") + Text(4406) + CrLf);
-    Label1[6]->setText(Text(4407));
-    Label1[3]->setText(Text(4409));
+    Caption([this] { setWindowTitle(Text(4400)); });
+    Caption([this] { Label1[0]->setText(Text(4401)); });
+    Caption([this] { Label1[1]->setText(Text(4402) + QLatin1Char(' ') + Text(4403)); });
+    Caption([this] { Label1[2]->setText(Text(4404) + CrLf); });
+    Caption([this] { Label1[4]->setText(QStringLiteral("    - ") + Text(4405) + CrLf); });
+    Caption([this] { Label1[5]->setText(QStringLiteral("    - ") + Text(4406) + CrLf); });
+    Caption([this] { Label1[6]->setText(Text(4407)); });
+    Caption([this] { Label1[3]->setText(Text(4409)); });
 }
 
+// The host's window was enabled before this page opened.
 void FupdWiz4::btFinish_Click()
 {
-    wizard.ShowNext(FirmwareWizard::Page::None);
-    Unload();
+    GoTo(FirmwareWizard::Page::None);
 }
 
 void FupdWiz4::btCancel_Click() { btFinish_Click(); }
-
-void FupdWiz4::btHelp_Click()
-{
-    wizard.host().ShowFirmwareHelp();
-}

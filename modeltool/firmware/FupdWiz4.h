@@ -16,9 +16,8 @@ public:
 
     std::array<QLabel*, 8> Label1{};
 
-    virtual void btFinish_Click();
-    virtual void btCancel_Click();
-    virtual void btHelp_Click();
+    void btFinish_Click() override;
+    void btCancel_Click() override;
 
 protected:
     void Form_Load() override;

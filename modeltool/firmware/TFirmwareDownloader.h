@@ -51,7 +51,6 @@ public:
 
     int64_t TotalBytes() const { return counts_.total; }
     int64_t DoneBytes() const { return counts_.done; }
-    FirmwareLink& link() { return *link_; }
 
 private:
     std::unique_ptr<FirmwareLink> link_;

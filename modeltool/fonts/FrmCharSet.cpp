@@ -8,6 +8,7 @@
 #include "modeltool/fonts/cfnt.h"
 #include "modeltool/forms/Ctl.h"
 #include "modeltool/forms/HelpViewer.h"
+#include "modeltool/forms/NamedControls.h"
 #include "platform/base/ComError.h"
 
 #include <QComboBox>
@@ -47,10 +48,10 @@ FrmCharSet::FrmCharSet(const QString& codePage, QComboBox* rangeList, QWidget* p
     setObjectName(QStringLiteral("FrmCharSet"));
     setWindowTitle(QStringLiteral("Select Characters"));
     setModal(true);
-    const auto tagged = [](QWidget* control, const char* name, int textId) {
-        control->setObjectName(QString::fromLatin1(name));
-        if (textId > 0)
-            Ctl::setTag(control, textId);
+    // Names and caption ids; the picker finds its controls through its members, so the list is not kept.
+    NamedControls named;
+    const auto tagged = [&named](QWidget* control, const char* name, int textId, int index = -1) {
+        named.add(control, QString::fromLatin1(name), index, textId);
     };
 
     Picture1 = new QLabel;
@@ -94,14 +95,12 @@ FrmCharSet::FrmCharSet(const QString& codePage, QComboBox* rangeList, QWidget* p
         buttons->addWidget(b);
 
     Lb1[5] = new QLabel(QStringLiteral("Unicode Index:"));
-    tagged(Lb1[5], "Lb1", 2009);
-    Lb1[5]->setProperty("Index", 5);
+    tagged(Lb1[5], "Lb1", 2009, 5);
     TxtCode = new QLineEdit;
     tagged(TxtCode, "TxtCode", 0);
     TxtCode->setReadOnly(true);
     Lb1[6] = new QLabel(QStringLiteral("Code Pages:"));
-    tagged(Lb1[6], "Lb1", 2010);
-    Lb1[6]->setProperty("Index", 6);
+    tagged(Lb1[6], "Lb1", 2010, 6);
     TxtCodePage = new QLineEdit;
     tagged(TxtCodePage, "TxtCodePage", 0);
     // The code page is chosen in the main window; here it is only shown.
@@ -227,19 +226,11 @@ void FrmCharSet::ApplyLanguage()
     if (!info.LanguageDoc())
         return;
     // A text the language lacks leaves its caption as it was.
-    const auto apply = [&](int32_t id, const std::function<void(const QString&)>& set) {
-        try {
-            set(info.GetLanguage(id));
-        } catch (const ComError&) {
-        }
-    };
-    apply(2000, [this](const QString& t) { setWindowTitle(t); });
-    for (QWidget* control : findChildren<QWidget*>()) {
-        bool isNumber = false;
-        const int32_t id = Ctl::tag(control).toInt(&isNumber);
-        if (isNumber)
-            apply(id, [control](const QString& t) { Ctl::setCaption(control, t); });
+    try {
+        setWindowTitle(info.GetLanguage(2000));
+    } catch (const ComError&) {
     }
+    NamedControls::applyCaptions(findChildren<QWidget*>(), [&info](int32_t id) { return info.GetLanguage(id); });
 }
 
 void FrmCharSet::DrawGrid()

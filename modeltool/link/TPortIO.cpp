@@ -40,6 +40,18 @@ std::unique_ptr<TPortIO> TPortIO::create()
 
 void TPortIO::installFactory(Factory factory) { factorySlot() = std::move(factory); }
 
+void TPortIO::CloseAfterError(std::unique_ptr<TPortIO>& port)
+{
+    if (!port || !port->isOpen())
+        return;
+    try {
+        port->ClosePort();
+    } catch (const ComError&) {
+    }
+    if (port->isOpen())
+        port.reset(); // its destructor closes the device
+}
+
 TPortIO::~TPortIO()
 {
     Q_ASSERT_X(IdleFlag_, "TPortIO", "released while a transfer runs");

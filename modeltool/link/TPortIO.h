@@ -25,6 +25,10 @@ public:
     static std::unique_ptr<TPortIO> create();
     // Installs the program's factory; an empty one puts this class back.
     static void installFactory(Factory factory);
+    // After an error: closes port if it is open. An object that will not close (a transfer that never ended, a
+    // set-up that failed half way) would refuse every later open, so it is released and the next use makes a
+    // fresh one. Never raises.
+    static void CloseAfterError(std::unique_ptr<TPortIO>& port);
 
     TPortIO() = default;
     // Closes a port left open; never raises.

@@ -120,16 +120,7 @@ bool FrmFntDown::AskPrintFile(const QString& suggestedName, QString& path)
 
 void FrmFntDown::ClosePortAfterError()
 {
-    TPortIO& port = PortIO();
-    if (!port.isOpen())
-        return;
-    try {
-        port.ClosePort();
-    } catch (const ComError&) {
-    }
-    // A transfer that never ended leaves the object unable to close: a fresh one takes its place.
-    if (port.isOpen())
-        PortIO_.reset();
+    TPortIO::CloseAfterError(PortIO_);
 }
 
 bool FrmFntDown::QueryPrinterMemory(const QString& port, PrinterReplies::Memory& memory)

@@ -121,19 +121,9 @@ void FrmFntDown::ApplyLanguage()
         if (!caption((page + 1) * 100 + 1000, [&](const QString& t) { SSTab1->setTabText(page, t); }))
             return;
 
-    const QList<QPointer<QObject>> controls = controls_.all();
-    for (const QPointer<QObject>& c : controls) {
-        auto* w = qobject_cast<QWidget*>(c.data());
-        const QString tag = w ? Ctl::tag(w) : QString();
-        if (tag.isEmpty())
-            continue;
-        bool isNumber = false;
-        const int32_t id = tag.toInt(&isNumber);
-        if (!isNumber)
-            continue;
-        if (!caption(id, [&](const QString& t) { Ctl::setCaption(w, t); }))
-            return;
-    }
+    if (!controls_.forEachCaption(
+            [&](QWidget* w, int32_t id) { return caption(id, [&](const QString& t) { Ctl::setCaption(w, t); }); }))
+        return;
 
     // The style list in the new language; an entry whose text is missing keeps its old text.
     QStringList before;

@@ -81,15 +81,7 @@ bool FrmFntDown::ProbePort(const QString& name)
     } catch (const ComError& e) {
         qWarning("Port %s left out of the lists: %s", qPrintable(name), e.what());
     }
-    // A port whose set-up failed half way may still be open. Left so, the port object would refuse every later
-    // open, the next probes included.
-    if (port.isOpen()) {
-        try {
-            port.ClosePort();
-        } catch (const ComError&) {
-        }
-        if (port.isOpen())
-            PortIO_.reset(); // its destructor closes the device; the next use makes a fresh object
-    }
+    // A port whose set-up failed half way may still be open; the next probes need it closed.
+    TPortIO::CloseAfterError(PortIO_);
     return false;
 }

@@ -2,7 +2,6 @@
 #include "modeltool/common/Globals.h"
 #include "modeltool/common/ModelParams.h"
 #include "modeltool/common/MyCommon.h"
-#include "modeltool/firmware/FirmwareAccessToken.h"
 #include "modeltool/firmware/FirmwareHost.h"
 #include "modeltool/firmware/FirmwareWizard.h"
 #include "modeltool/firmware/FupdWiz0.h"
@@ -12,11 +11,11 @@
 #include "modeltool/forms/FileListBox.h"
 #include "modeltool/link/TPortIO.h"
 #include "platform/devices/PortMap.h"
-#include "platform/registry/Registry.h"
 #include "platform/system/Clock.h"
 #include "support/FakeClock.h"
 #include "support/FakeEventPump.h"
 #include "support/FakeMessageBox.h"
+#include "support/FirmwareRecords.h"
 #include "support/RegisteredLibrary.h"
 #include "support/SimulatedPrinter.h"
 #include "support/TestApplication.h"
@@ -37,28 +36,14 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 using namespace std::chrono_literals;
 using Cartridge = SimulatedPrinter::Cartridge;
 
+using namespace firmwaretest;
+
 namespace {
-
-const QByteArray testToken = "TestToken16Chars";
-const QByteArray wakeUp("\r\n^Boot\n", 8);
-
-QByteArray image(int size, char first)
-{
-    QByteArray data(size, '\0');
-    for (int i = 0; i < size; ++i)
-        data[i] = static_cast<char>(first + i % 23);
-    return data;
-}
-
-QByteArray rec(const char* command, qsizetype length, bool token = true)
-{
-    QByteArray r = QByteArray(command) + QByteArray::number(length) + '\r';
-    return token ? r + testToken + '\r' : r;
-}
 
 // The window the wizard is started from: it sends its command lines to the port as the main window does and
 // notes when.
@@ -104,17 +89,8 @@ protected:
         TestApplication::ensure();
         ModelParams::install(TestModelParams());
         ModelParams::setProgramFolder(folder.path());
-        ASSERT_TRUE(Registry::writeString(HKEY_LOCAL_MACHINE, FirmwareAccessToken::SettingKey,
-                                          FirmwareAccessToken::SettingValue, QString::fromLatin1(testToken)));
-        testenv::LanguageTexts texts;
-        for (int id = 1000; id <= 1030; ++id)
-            texts[id] = QStringLiteral("T%1").arg(id);
-        for (int id = 4000; id <= 4600; ++id)
-            texts[id] = QStringLiteral("T%1").arg(id);
-        const QString file = folder.filePath(QStringLiteral("Vorn.txt"));
-        testenv::writeLanguageFile(file, {{QStringLiteral("English"), texts}});
-        ASSERT_TRUE(MyCommon::AppInfo().MakeDoc(file));
-        MyCommon::AppInfo().ChangeLanguage(QStringLiteral("English"));
+        ASSERT_TRUE(storeTestToken());
+        useLanguageWithout({});
         Globals::AppTitle = QStringLiteral("Title");
         Globals::UsbEquipped = true;
         Globals::PrinterIdent = QStringLiteral("5-318646-06,6.01");
@@ -136,6 +112,22 @@ protected:
         FirmwareWizard::setPageRunner(nullptr);
         MyCommon::ReleaseAppInfo();
         TPortIO::installFactory(nullptr);
+    }
+
+    // The language file: text "T<id>" for each id the pages use, except those in missing.
+    void useLanguageWithout(const std::set<int>& missing)
+    {
+        testenv::LanguageTexts texts;
+        for (int id = 1000; id <= 1030; ++id)
+            texts[id] = QStringLiteral("T%1").arg(id);
+        for (int id = 4000; id <= 4600; ++id)
+            texts[id] = QStringLiteral("T%1").arg(id);
+        for (int id : missing)
+            texts.erase(id);
+        const QString file = folder.filePath(QStringLiteral("Vorn.txt"));
+        testenv::writeLanguageFile(file, {{QStringLiteral("English"), texts}});
+        ASSERT_TRUE(MyCommon::AppInfo().MakeDoc(file));
+        MyCommon::AppInfo().ChangeLanguage(QStringLiteral("English"));
     }
 
     QString firmwareFolder() const { return folder.filePath(QStringLiteral("Firmware")); }
@@ -288,6 +280,31 @@ TEST_F(FirmwareWizardTest, TheStartPageOffersTheMethodsThePrinterAllows)
         });
         run();
     }
+}
+
+// A text the language lacks leaves that caption as designed; the rest of the page loads as ever.
+TEST_F(FirmwareWizardTest, APageLoadsWhenATextIsMissing)
+{
+    useLanguageWithout({4100, 4004, 4014});
+    Globals::CartridgeMemory = true;
+    printer.setCartridge(Cartridge::Empty);
+    then("FupdWiz0", [&](FirmwareWizardPage& p) {
+        auto& page = static_cast<FupdWiz0&>(p);
+        EXPECT_EQ(page.windowTitle(), QStringLiteral("Firmware Download Wizard"));
+        EXPECT_EQ(page.ChkDirect->text(), QStringLiteral("Direct download"));
+        EXPECT_EQ(page.ChkCartridge->text(), QStringLiteral("T4002"));
+        EXPECT_EQ(page.Label1->text(), QStringLiteral("T4003")); // its Tag's text; the longer one lacks 4014
+        EXPECT_EQ(page.Text1->text(), QStringLiteral("T4007"));
+        EXPECT_FALSE(page.btNext->isEnabled());
+        EXPECT_FALSE(page.ChkDirect->isChecked());
+        EXPECT_TRUE(page.ChkCartridge->isEnabled());
+        EXPECT_EQ(Globals::CartridgeInfo.toText(), QStringLiteral("T4018"));
+        click(page.btCancel);
+    });
+    run();
+    EXPECT_EQ(pages, QStringList{"FupdWiz0"});
+    EXPECT_EQ(printer.received(), QByteArray("\r\nUDC\r\n"));
+    EXPECT_TRUE(boxes.shown.empty());
 }
 
 TEST_F(FirmwareWizardTest, ThePackagePageListsThePackagesOfTheResolution)

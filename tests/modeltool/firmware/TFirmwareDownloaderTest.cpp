@@ -1,62 +1,34 @@
 #include "modeltool/firmware/TFirmwareDownloader.h"
 
-#include "modeltool/common/CInfo.h"
-#include "modeltool/common/Globals.h"
 #include "modeltool/common/ModelParams.h"
-#include "modeltool/common/MyCommon.h"
 #include "modeltool/firmware/CommonFirmwareSequences.h"
 #include "modeltool/firmware/FirmwareAccessToken.h"
-#include "modeltool/firmware/FirmwareFile.h"
 #include "modeltool/firmware/FirmwareRecord.h"
 #include "modeltool/link/TPortIO.h"
 #include "platform/base/ComError.h"
 #include "platform/devices/PortMap.h"
-#include "platform/packages/ExtractionFolder.h"
-#include "platform/packages/Unzip.h"
 #include "platform/registry/Registry.h"
-#include "platform/system/TempFolder.h"
 #include "support/ErrorCapture.h"
 #include "support/FakeClock.h"
 #include "support/FakeEventPump.h"
 #include "support/FakeMessageBox.h"
 #include "support/FakeSysfs.h"
-#include "support/RegisteredLibrary.h"
+#include "support/FirmwareRecords.h"
 #include "support/ScriptedFirmwareLink.h"
 #include "support/SimulatedPrinter.h"
-#include "support/TestEnv.h"
-#include "support/ZipPackage.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
 #include <tuple>
 
 using namespace std::chrono_literals;
 using Event = ScriptedFirmwareLink::Event;
 
+using namespace firmwaretest;
+
 namespace {
-
-// The tests' own token: the program's built-in value never shows in test output.
-const QByteArray testToken = "TestToken16Chars";
-
-QByteArray image(int size, char first)
-{
-    QByteArray data(size, '\0');
-    for (int i = 0; i < size; ++i)
-        data[i] = static_cast<char>(first + i % 23);
-    return data;
-}
-
-// A record as the printer expects it, spelled out here rather than taken from the code under test.
-QByteArray rec(const char* command, int length, bool token = true)
-{
-    QByteArray r = QByteArray(command) + QByteArray::number(length) + '\r';
-    return token ? r + testToken + '\r' : r;
-}
-
-const QByteArray wakeUp("\r\n^Boot\n", 8);
 
 QByteArray fileBytes(const QString& path)
 {
@@ -70,8 +42,7 @@ protected:
     {
         ModelParams::install(ModelParams{});
         FirmwareProcedures::install(CommonFirmwareSequences::procedures());
-        ASSERT_TRUE(Registry::writeString(HKEY_LOCAL_MACHINE, FirmwareAccessToken::SettingKey,
-                                          FirmwareAccessToken::SettingValue, QString::fromLatin1(testToken)));
+        ASSERT_TRUE(storeTestToken());
     }
 
     // A downloader on a scripted link that notes the status texts among the port events.
@@ -432,98 +403,4 @@ TEST_F(TFirmwareDownloaderTest, OnlyOneSequenceAtATimeAndOnlyTheModelsOwn)
     FirmwareProcedures::install(withoutCartridge);
     EXPECT_EQ(errorOf([&] { cartridge(*d, QStringLiteral("COM1:"), QByteArray(), QByteArray(), QByteArray()); }), 1);
     EXPECT_EQ(link->count(Event::Open), 1);
-}
-
-namespace {
-
-class ReadFirmwareFileTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(MyCommon::AppInfo().MakeDoc(testenv::binDir() + QStringLiteral("/VornRM3.txt")));
-        MyCommon::AppInfo().ChangeLanguage(QStringLiteral("English"));
-        Globals::AppTitle = QStringLiteral("RM3 Configuration Tool");
-    }
-    void TearDown() override { MyCommon::ReleaseAppInfo(); }
-
-    // The package's images unpacked as the package page does it: into a folder of their own.
-    std::unique_ptr<ExtractionFolder> unpack(const ZipPackage& package)
-    {
-        const QString archive = dir.filePath(QStringLiteral("5-318641-%1.ufz").arg(++packages));
-        EXPECT_TRUE(package.writeTo(archive));
-        auto folder = std::make_unique<ExtractionFolder>(temp.path());
-        Unzip unzip;
-        unzip.setUnzipFileMask(QStringLiteral("*.bin"));
-        unzip.setUnzipOption(false);
-        unzip.setUnzipTargetFolder(folder->path());
-        unzip.setUnzipArchivePath(archive);
-        EXPECT_EQ(unzip.UnzipExtract(), 0);
-        return folder;
-    }
-
-    RegisteredLibrary library; // private registry store in which the language service can be made
-    QTemporaryDir dir;
-    TempFolder temp;
-    FakeMessageBox boxes;
-    int packages = 0;
-};
-
-} // namespace
-
-TEST_F(ReadFirmwareFileTest, GoodEmptyAndMissingImages)
-{
-    const QByteArray board = image(3000, 'B');
-    auto folder = unpack(ZipPackage()
-                             .add("Ver_info.txt", "notes")
-                             .add("firmware/BoardFirm.BIN", board)
-                             .add("bootload.bin", QByteArray()));
-
-    QByteArray data = "old";
-    EXPECT_TRUE(FirmwareFile::ReadFirmwareFile(*folder, FirmwareFile::BoardImage, data));
-    EXPECT_EQ(data, board);
-    EXPECT_TRUE(folder->filePath(FirmwareFile::BoardImage).isEmpty()); // read once, then gone
-    EXPECT_TRUE(FirmwareFile::ReadFirmwareFile(*folder, FirmwareFile::BootImage, data));
-    EXPECT_TRUE(data.isEmpty());
-    EXPECT_TRUE(boxes.shown.empty());
-
-    for (const QString& name : {FirmwareFile::CardImage, FirmwareFile::BoardImage}) {
-        EXPECT_FALSE(FirmwareFile::ReadFirmwareFile(*folder, name, data));
-        ASSERT_FALSE(boxes.shown.empty());
-        EXPECT_EQ(boxes.shown.back().text, QStringLiteral("The firmware image  ") + name +
-                                               QStringLiteral(" is missing from the package. Choose another "
-                                                              "firmware package."));
-        EXPECT_EQ(boxes.shown.back().style, 48);
-        EXPECT_EQ(boxes.shown.back().title, QStringLiteral("RM3 Configuration Tool"));
-    }
-
-    MyCommon::AppInfo().ChangeLanguage(QStringLiteral("German"));
-    EXPECT_FALSE(FirmwareFile::ReadFirmwareFile(*folder, FirmwareFile::CardImage, data));
-    EXPECT_TRUE(boxes.shown.back().text.startsWith(QStringLiteral("Das Firmware-Abbild  cardfirm.bin fehlt")));
-}
-
-// Each package has its own folder: an image left behind by an earlier package is never taken for the next one's.
-TEST_F(ReadFirmwareFileTest, AnEarlierPackagesImageIsNotTaken)
-{
-    auto first = unpack(ZipPackage().add("cardfirm.bin", image(10, 'a')).add("boardfirm.bin", image(20, 'b')));
-    auto second = unpack(ZipPackage().add("boardfirm.bin", image(30, 'c')));
-    QByteArray data;
-    EXPECT_FALSE(FirmwareFile::ReadFirmwareFile(*second, FirmwareFile::CardImage, data));
-    EXPECT_EQ(boxes.shown.size(), 1u);
-    EXPECT_TRUE(FirmwareFile::ReadFirmwareFile(*second, FirmwareFile::BoardImage, data));
-    EXPECT_EQ(data, image(30, 'c'));
-    EXPECT_TRUE(FirmwareFile::ReadFirmwareFile(*first, FirmwareFile::CardImage, data));
-    EXPECT_EQ(data, image(10, 'a'));
-}
-
-TEST_F(ReadFirmwareFileTest, AnUnreadableImageShowsTheError)
-{
-    auto folder = unpack(ZipPackage().add("bootload.bin", image(10, 'a')));
-    // A pipe where the image should be: reading it would wait for a writer that never comes.
-    ASSERT_EQ(::mkfifo(QFile::encodeName(folder->path() + QStringLiteral("/BOARDFIRM.BIN")).constData(), 0600), 0);
-    QByteArray data = "kept";
-    EXPECT_FALSE(FirmwareFile::ReadFirmwareFile(*folder, FirmwareFile::BoardImage, data));
-    EXPECT_EQ(data, QByteArray("kept"));
-    ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text, QStringLiteral("75 Path/File access error"));
-    EXPECT_EQ(boxes.shown[0].style, 16);
 }

@@ -361,3 +361,35 @@ TEST_F(TPortIOTest, AHandlerThatRaisesBetweenBlocksLeavesTheObjectUsable)
     EXPECT_TRUE(port.GetIOState(moved));
     EXPECT_NO_THROW(port.ClosePort());
 }
+
+namespace {
+// A port object whose close raises and leaves it open, as one whose transfer never ended does.
+class StuckPort : public TPortIO {
+public:
+    void ClosePort() override { throw ComError::standard(ErrorNumbers::ApplicationDefined); }
+};
+} // namespace
+
+TEST_F(TPortIOTest, CloseAfterErrorClosesOrReplacesTheObject)
+{
+    std::unique_ptr<TPortIO> none;
+    TPortIO::CloseAfterError(none);
+    EXPECT_EQ(none, nullptr);
+
+    const QString file = QStringLiteral("FILE:") + dir.filePath(QStringLiteral("after.prn"));
+    std::unique_ptr<TPortIO> port = std::make_unique<TPortIO>();
+    TPortIO* const kept = port.get();
+    TPortIO::CloseAfterError(port); // closed already: nothing to do
+    ASSERT_EQ(port.get(), kept);
+    port->setPortName(file);
+    ASSERT_EQ(port->OpenPort(false), 0);
+    TPortIO::CloseAfterError(port);
+    ASSERT_EQ(port.get(), kept);
+    EXPECT_FALSE(port->isOpen());
+
+    std::unique_ptr<TPortIO> stuck = std::make_unique<StuckPort>();
+    stuck->setPortName(file);
+    ASSERT_EQ(stuck->OpenPort(false), 0);
+    EXPECT_NO_THROW(TPortIO::CloseAfterError(stuck));
+    EXPECT_EQ(stuck, nullptr); // released; its destructor closed the device
+}

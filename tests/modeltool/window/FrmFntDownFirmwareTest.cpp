@@ -1,8 +1,8 @@
 #include "CommandsFixture.h"
-#include "modeltool/firmware/FirmwareAccessToken.h"
 #include "modeltool/firmware/FirmwareWizard.h"
 #include "modeltool/firmware/FirmwareWizardPage.h"
 #include "modeltool/firmware/FupdWiz0.h"
+#include "support/FirmwareRecords.h"
 #include "support/ZipPackage.h"
 
 #include <QApplication>
@@ -23,8 +23,7 @@ protected:
         for (int id = 5000; id <= 5015; ++id)
             texts[id] = QStringLiteral("T%1").arg(id);
         testenv::writeLanguageFile(languageFilePath(), {{QStringLiteral("English"), texts}});
-        ASSERT_TRUE(Registry::writeString(HKEY_LOCAL_MACHINE, FirmwareAccessToken::SettingKey,
-                                          FirmwareAccessToken::SettingValue, QStringLiteral("TestToken16Chars")));
+        ASSERT_TRUE(firmwaretest::storeTestToken());
         printer.setReply("UDC", "NA\r\n");
         // A 300 dpi printer of the current generation: its packages are the "5-318646" ones.
         printer.setReply("UV", "5-318642-01,6.20");
