@@ -298,6 +298,25 @@ TEST_F(FontFunctionsTest, TemporaryInstallKeepsTheFontToThisProcess)
     EXPECT_EQ(boxes.shown.size(), 1u);
 }
 
+TEST_F(FontFunctionsTest, TemporaryInstallWithoutAPrivateFolderInstallsNothing)
+{
+    // The run's temporary folder is taken by a file, so no folder can be made in it; the current folder holds a
+    // font of the very name, which must not be used instead.
+    const QString run = TempFolder::run().path();
+    ASSERT_TRUE(QDir(run).removeRecursively());
+    ASSERT_TRUE(writeFile(run, "in the way"));
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(fonts.systemFonts()));
+    const int32_t result = ff.InstallTTFontTemporary(fonts.systemFonts(), QStringLiteral("DejaVuSans-Bold.ttf"), true);
+    QDir::setCurrent(before);
+    TempFolder::run().remove();
+
+    EXPECT_EQ(result, FontFunctions::NotInstalled);
+    EXPECT_TRUE(FontSystem::processFonts().isEmpty());
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, QStringLiteral("DLL-Error  %1").arg(ENOTDIR));
+}
+
 TEST_F(FontFunctionsTest, RemovalTakesTheFileAwayAndForgetsIt)
 {
     ASSERT_EQ(ff.InstallTTFont(fonts.systemFonts(), QStringLiteral("DejaVuSans-Bold.ttf")), FontFunctions::Installed);
