@@ -44,11 +44,7 @@ void Attributes::Remove(const Variant& vntIndexKey)
 
 std::vector<AttributeObjPtr> Attributes::NewEnum() const
 {
-    std::vector<AttributeObjPtr> all;
-    all.reserve(static_cast<size_t>(items_.count()));
-    for (const auto& entry : items_)
-        all.push_back(entry.item);
-    return all;
+    return items_.items();
 }
 
 void Attributes::Clear()

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QMetaType>
-#include <QString>
 #include <cstdint>
 
 // The fixed-point money type of the automation world: a 64-bit count of ten-thousandths, so values keep four

@@ -35,9 +35,14 @@ QString withSignBlank(int number)
     return (number >= 0 ? QStringLiteral(" ") : QString()) + QString::number(number);
 }
 
+QString dllErrorText(int error)
+{
+    return QStringLiteral("DLL-Error ") + withSignBlank(error);
+}
+
 void showDllError(bool show, int error)
 {
-    showBox(show, QStringLiteral("DLL-Error ") + withSignBlank(error));
+    showBox(show, dllErrorText(error));
 }
 
 [[noreturn]] void raiseFileNotFound()
@@ -86,6 +91,51 @@ int trueTypeError(const FontFileInfo& info)
     return info.trueType() && info.scalable() ? 0 : kNotThatKind;
 }
 
+// Whether the file at path is a font of the kind asked for; when not, a box says why (bitmapRefusal for a bitmap
+// font). A bitmap font file that cannot be read is the caller's error.
+bool isFontOfKind(const QString& path, bool trueType, bool show, const QString& bitmapRefusal)
+{
+    if (trueType) {
+        if (const int error = trueTypeError(FontFileInfo(path))) {
+            showBox(show, QStringLiteral("Error ") + withSignBlank(error));
+            return false;
+        }
+    } else if (!bitmapFontName(path)) {
+        showBox(show, bitmapRefusal);
+        return false;
+    }
+    return true;
+}
+
+// An installed font with the names its file gives (a bitmap font's in FontName alone).
+struct NamedFont {
+    QString file;
+    FONTINFO names;
+};
+
+// The installed TrueType or bitmap fonts, each file read once.
+std::vector<NamedFont> installedNamedFonts(bool trueType)
+{
+    std::vector<NamedFont> list;
+    for (const FontSystem::Font& font : FontSystem::installedFonts()) {
+        if (trueType) {
+            if (!font.scalable || font.format != QLatin1String("TrueType"))
+                continue;
+            const FontFileInfo info(font.file);
+            if (trueTypeError(info) == 0)
+                list.push_back({font.file, FONTINFO{info.fullName(), info.family(), info.style()}});
+        } else if (!font.scalable) {
+            try {
+                if (const auto name = bitmapFontName(font.file))
+                    list.push_back({font.file, FONTINFO{*name, QString(), QString()}});
+            } catch (const ComError&) {
+                // listed but gone since: not installed any more
+            }
+        }
+    }
+    return list;
+}
+
 // Copies source onto target through a new file beside the target, renamed over it only when complete, with the
 // source's modification time (as a file copy keeps it). Answers 0 or the error number.
 int copyThroughTemporaryName(const QString& source, const QString& target)
@@ -122,12 +172,15 @@ int copyThroughTemporaryName(const QString& source, const QString& target)
     return error != 0 ? error : out.commit(0644);
 }
 
-// A folder of its own in the run's private temporary folder, for one font installed for this process.
-QString newProcessFontFolder()
+// A folder of its own in the run's private temporary folder, for one font installed for this process; empty, with
+// the error number in error, when none can be made.
+QString newProcessFontFolder(int& error)
 {
     QByteArray pattern = QFile::encodeName(TempFolder::run().path() + QStringLiteral("/font.XXXXXX"));
-    if (!::mkdtemp(pattern.data()))
+    if (!::mkdtemp(pattern.data())) {
+        error = errno;
         return QString();
+    }
     return QFile::decodeName(pattern) + QLatin1Char('/');
 }
 
@@ -226,29 +279,16 @@ QString FontFunctions::GetFontFriedlyName(const QString& FileNameTTF)
 FontFunctions::InstalledFonts FontFunctions::GetInstalledTTFonts()
 {
     InstalledFonts list;
-    for (const FontSystem::Font& font : FontSystem::installedFonts()) {
-        if (!font.scalable || font.format != QLatin1String("TrueType"))
-            continue;
-        const FontFileInfo info(font.file);
-        if (trueTypeError(info) == 0)
-            list.push_back({info.fullName() + QStringLiteral(" (TrueType)"), font.file});
-    }
+    for (const NamedFont& font : installedNamedFonts(true))
+        list.push_back({font.names.FontName + QStringLiteral(" (TrueType)"), font.file});
     return list;
 }
 
 FontFunctions::InstalledFonts FontFunctions::GetInstalledBitmapFonts()
 {
     InstalledFonts list;
-    for (const FontSystem::Font& font : FontSystem::installedFonts()) {
-        if (font.scalable)
-            continue;
-        try {
-            if (const auto name = bitmapFontName(font.file))
-                list.push_back({*name, font.file});
-        } catch (const ComError&) {
-            // listed but gone since: not installed any more
-        }
-    }
+    for (const NamedFont& font : installedNamedFonts(false))
+        list.push_back({font.names.FontName, font.file});
     return list;
 }
 
@@ -256,22 +296,16 @@ QString FontFunctions::FontFamilyname(const QString& sFaceName, QString& sStyle)
 {
     QString family;
     bool found = false;
-    for (const InstalledFont& entry : GetInstalledTTFonts()) {
-        QString folder, file;
-        splitPath(entry.file, folder, file);
-        FONTINFO info;
-        if (GetFontFriedlyName(folder + file) == sFaceName && GetTTFontInfo(folder, file, info)) {
-            family = info.FontFamily;
-            sStyle = info.FontStyle;
+    for (const NamedFont& font : installedNamedFonts(true)) {
+        if (font.names.FontName == sFaceName) {
+            family = font.names.FontFamily;
+            sStyle = font.names.FontStyle;
             found = true;
         }
     }
-    for (const InstalledFont& entry : GetInstalledBitmapFonts()) {
-        QString folder, file;
-        splitPath(entry.file, folder, file);
-        FONTINFO info;
-        if (GetBitmapFontInfo(folder, file, info) && info.FontName.startsWith(sFaceName)) {
-            family = info.FontName;
+    for (const NamedFont& font : installedNamedFonts(false)) {
+        if (font.names.FontName.startsWith(sFaceName)) {
+            family = font.names.FontName;
             sStyle.clear();
             found = true;
         }
@@ -283,29 +317,23 @@ QString FontFunctions::FontFilename(const QString& sFontName, QString& sFontStyl
 {
     QString match, candidate;
     bool found = false;
-    for (const InstalledFont& entry : GetInstalledTTFonts()) {
-        QString folder, file;
-        splitPath(entry.file, folder, file);
-        FONTINFO info;
-        if (!GetTTFontInfo(folder, file, info) || info.FontFamily != sFontName)
+    for (const NamedFont& font : installedNamedFonts(true)) {
+        if (font.names.FontFamily != sFontName)
             continue;
-        candidate = folder + file;
+        candidate = font.file;
         if (sFontStyle.isEmpty())
-            sFontStyle = info.FontStyle;
-        if (sFontStyle == info.FontStyle) {
-            match = folder + file;
+            sFontStyle = font.names.FontStyle;
+        if (sFontStyle == font.names.FontStyle) {
+            match = font.file;
             found = true;
         }
     }
-    for (const InstalledFont& entry : GetInstalledBitmapFonts()) {
-        QString folder, file;
-        splitPath(entry.file, folder, file);
-        FONTINFO info;
-        if (!GetBitmapFontInfo(folder, file, info) || !info.FontName.startsWith(sFontName))
+    for (const NamedFont& font : installedNamedFonts(false)) {
+        if (!font.names.FontName.startsWith(sFontName))
             continue;
-        candidate = folder + file;
+        candidate = font.file;
         if (sFontStyle.isEmpty()) {
-            match = folder + file;
+            match = font.file;
             found = true;
         }
     }
@@ -315,13 +343,9 @@ QString FontFunctions::FontFilename(const QString& sFontName, QString& sFontStyl
 void FontFunctions::GetFontStylename(QString& sBold, QString& sItalic)
 {
     QStringList styles;
-    for (const InstalledFont& entry : GetInstalledTTFonts()) {
-        QString folder, file;
-        splitPath(entry.file, folder, file);
-        FONTINFO info;
-        if (GetTTFontInfo(folder, file, info) && !styles.contains(info.FontStyle))
-            styles.append(info.FontStyle);
-    }
+    for (const NamedFont& font : installedNamedFonts(true))
+        if (!styles.contains(font.names.FontStyle))
+            styles.append(font.names.FontStyle);
     for (const QString& style : styles) {
         const QStringList parts = style.trimmed().split(QLatin1Char(' '));
         if (parts.size() >= 2 && styles.contains(parts[0]) && styles.contains(parts[1])) {
@@ -360,15 +384,8 @@ int32_t FontFunctions::installPermanent(const QString& sourceFolder, const QStri
         return NothingToDo;
 
     // Only a font of the kind asked for goes into the fonts folder.
-    if (trueType) {
-        if (const int error = trueTypeError(FontFileInfo(source))) {
-            showBox(show, QStringLiteral("Error ") + withSignBlank(error));
-            return NotInstalled;
-        }
-    } else if (!bitmapFontName(source)) {
-        showDllError(show, kNotThatKind);
+    if (!isFontOfKind(source, trueType, show, dllErrorText(kNotThatKind)))
         return NotInstalled;
-    }
 
     if (!QDir().mkpath(fonts)) {
         showDllError(show, EACCES);
@@ -395,19 +412,22 @@ int32_t FontFunctions::installForProcess(const QString& sourceFolder, const QStr
         return NothingToDo;
     }
     // The process uses a copy of its own, so the font stays usable whatever happens to the source.
-    const QString folder = newProcessFontFolder();
-    const QString copy = folder + fileName;
-    if (!folder.isEmpty())
-        QFile::copy(EnsureTrailingSlash(sourceFolder) + fileName, copy);
-    if (trueType) {
-        if (const int error = trueTypeError(FontFileInfo(copy))) {
-            showBox(show, QStringLiteral("Error ") + withSignBlank(error));
-            return NotInstalled;
-        }
-    } else if (!bitmapFontName(copy)) {
-        showDllError(show, kNotThatKind);
+    int error = 0;
+    const QString folder = newProcessFontFolder(error);
+    if (folder.isEmpty()) {
+        showDllError(show, error);
         return NotInstalled;
     }
+    const QString source = EnsureTrailingSlash(sourceFolder) + fileName;
+    const QString copy = folder + fileName;
+    if (!QFile::copy(source, copy)) {
+        // A source that is missing or no font is reported as such; otherwise the copy itself failed.
+        if (isFontOfKind(source, trueType, show, dllErrorText(kNotThatKind)))
+            showDllError(show, EIO);
+        return NotInstalled;
+    }
+    if (!isFontOfKind(copy, trueType, show, dllErrorText(kNotThatKind)))
+        return NotInstalled;
     if (!FontSystem::addProcessFont(copy)) {
         showDllError(show, kNotThatKind);
         return NotInstalled;
@@ -419,15 +439,8 @@ bool FontFunctions::uninstall(const QString& fileName, QString& sourceFolder, bo
 {
     sourceFolder = sourceFolder.isEmpty() ? FontSystem::fontsFolder() : EnsureTrailingSlash(sourceFolder);
     const QString path = sourceFolder + fileName;
-    if (trueType) {
-        if (const int error = trueTypeError(FontFileInfo(path))) {
-            showBox(show, QStringLiteral("Error ") + withSignBlank(error));
-            return false;
-        }
-    } else if (!bitmapFontName(path)) {
-        showBox(show, QStringLiteral("Error removing font resource : ") + fileName);
+    if (!isFontOfKind(path, trueType, show, QStringLiteral("Error removing font resource : ") + fileName))
         return false;
-    }
     FontSystem::removeProcessFont(path);
     if (!QFile::remove(path)) {
         showBox(show, QStringLiteral("Error deleting font file : ") + path);

@@ -1,5 +1,7 @@
 #include "Trelmo/FontSystem.h"
 
+#include "platform/raster/FontCatalog.h"
+
 #include <QDir>
 #include <QFile>
 #include <QSet>
@@ -15,14 +17,6 @@ QStringList& processFontList()
     return fonts;
 }
 
-QString fcString(FcPattern* pattern, const char* object)
-{
-    FcChar8* value = nullptr;
-    if (FcPatternGetString(pattern, object, 0, &value) != FcResultMatch || !value)
-        return QString();
-    return QString::fromUtf8(reinterpret_cast<const char*>(value));
-}
-
 QByteArray fcPath(const QString& path)
 {
     return QFile::encodeName(path);
@@ -31,20 +25,6 @@ QByteArray fcPath(const QString& path)
 const FcChar8* fcText(const QByteArray& bytes)
 {
     return reinterpret_cast<const FcChar8*>(bytes.constData());
-}
-
-// The configuration fontconfig reads from FONTCONFIG_FILE or its system file; null when that cannot be read (no
-// fallback to fontconfig's built-in folders, which would list fonts the configuration does not name).
-FcConfig* loadConfiguration(bool withFonts)
-{
-    FcConfig* config = FcConfigCreate();
-    if (!config)
-        return nullptr;
-    if (!FcConfigParseAndLoad(config, nullptr, FcTrue) || (withFonts && !FcConfigBuildFonts(config))) {
-        FcConfigDestroy(config);
-        return nullptr;
-    }
-    return config;
 }
 
 } // namespace
@@ -63,7 +43,7 @@ QString FontSystem::fontsFolder()
 std::vector<FontSystem::Font> FontSystem::installedFonts()
 {
     std::vector<Font> fonts;
-    FcConfig* config = loadConfiguration(true);
+    FcConfig* config = FontCatalog::loadConfiguration(QString(), true);
     if (!config)
         return fonts;
     FcPattern* pattern = FcPatternCreate();
@@ -72,13 +52,11 @@ std::vector<FontSystem::Font> FontSystem::installedFonts()
     QSet<QString> seen;
     for (int i = 0; set && i < set->nfont; ++i) {
         FcPattern* font = set->fonts[i];
-        const QString file = fcString(font, FC_FILE);
+        const QString file = FontCatalog::fcString(font, FC_FILE);
         if (file.isEmpty() || seen.contains(file))
             continue;
         seen.insert(file);
-        FcBool scalable = FcFalse;
-        FcPatternGetBool(font, FC_SCALABLE, 0, &scalable);
-        fonts.push_back(Font{file, scalable == FcTrue, fcString(font, FC_FONTFORMAT)});
+        fonts.push_back(Font{file, FontCatalog::isScalable(font), FontCatalog::fcString(font, FC_FONTFORMAT)});
     }
     if (set)
         FcFontSetDestroy(set);
@@ -92,7 +70,7 @@ std::vector<FontSystem::Font> FontSystem::installedFonts()
 
 bool FontSystem::rescanFolder(const QString& folder)
 {
-    FcConfig* config = loadConfiguration(false);
+    FcConfig* config = FontCatalog::loadConfiguration(QString(), false);
     if (!config)
         return false;
     const QByteArray path = fcPath(folder);

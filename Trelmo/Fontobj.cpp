@@ -6,23 +6,17 @@
 #include "Trelmo/LateBound.h"
 #include "platform/base/ComError.h"
 
-#include <array>
+#include <algorithm>
 
 namespace {
-constexpr int32_t kSetAccessor = 8;
 
-// The settings a document may carry back.
-bool isSetting(const QString& name)
+// The properties a document carries: those written by value, as an object reference has no text form that could
+// be read back.
+bool isSetting(const Property& property)
 {
-    static const std::array<QLatin1String, 8> names = {
-        QLatin1String("FontName"),   QLatin1String("FontSize"),          QLatin1String("FontItalic"),
-        QLatin1String("FontBold"),   QLatin1String("FontStrikethrough"), QLatin1String("FontUnderline"),
-        QLatin1String("FontWeight"), QLatin1String("FontCharset")};
-    for (const QLatin1String& n : names)
-        if (name.compare(n, Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
+    return !property.ReadOnly() && (property.GetInvokeKinds() & Property::SetAccessor) == 0;
 }
+
 } // namespace
 
 Fontobj::Fontobj() : font_(makeCom<StdFont>()) {}
@@ -71,8 +65,7 @@ QString Fontobj::GetXML()
         const DocNodePtr root = doc->Add(QString(), enumRelationship(0), rootKey, QStringLiteral("Font"));
         root->Attributes()->Add(QStringLiteral("Type"), QStringLiteral("Font"));
         for (const PropertyPtr& p : propertyList().NewEnum()) {
-            // An object reference has no text form that could be read back.
-            if (p->ReadOnly() || (p->GetInvokeKinds() & kSetAccessor) != 0)
+            if (!isSetting(*p))
                 continue;
             const DocNodePtr node =
                 doc->Add(rootKey, iagChild, QString(), p->Name(), AutomationCoercion::toVariant(p->Value()));
@@ -89,13 +82,19 @@ void Fontobj::SetXML(const QString& RHS)
     WithLibraryError("ScribexSettings:SetXML prperty", [&] {
         const auto doc = makeCom<Doc>();
         doc->ReadXML(RHS);
+        const std::vector<PropertyPtr> properties = propertyList().NewEnum();
+        const auto isSettingName = [&](const QString& name) {
+            return std::any_of(properties.begin(), properties.end(), [&](const PropertyPtr& p) {
+                return isSetting(*p) && p->Name().compare(name, Qt::CaseInsensitive) == 0;
+            });
+        };
         const int32_t count = doc->Count();
         for (int32_t i = 1; i <= count; ++i) {
             const DocNodePtr node = doc->Item(Variant(i));
             const DocNodePtr parent = node->Parent();
             if (!parent || parent->Name().compare(QLatin1String("Font"), Qt::CaseInsensitive) != 0)
                 continue;
-            if (!isSetting(node->Name()))
+            if (!isSettingName(node->Name()))
                 LateBound::raiseNoSuchMember(node->Name());
             LateBound::put(this, node->Name(), AutomationCoercion::fromVariant(node->Value()));
         }

@@ -446,7 +446,7 @@ void HTMLHelp::HHRegister(QString& FileToRegister)
         return;
     }
     const QString passed = FileToRegister;
-    if (!IsChmFileName(FileToRegister) || !EnsureFileExists(FileToRegister))
+    if (!EnsureFileExists(FileToRegister))
         return;
     FileToRegister = bareName(FileToRegister);
     const QString folder = passed.left(passed.size() - FileToRegister.size());

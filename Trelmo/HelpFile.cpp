@@ -36,18 +36,32 @@ QString cString(const QByteArray& bytes, qsizetype at)
     return Cp1252::decode(bytes.mid(at, end - at));
 }
 
-QString decodeEntities(QString text)
+// One pass from left to right, so that the text an entity stands for is never read as an entity again.
+QString decodeEntities(const QString& text)
 {
-    static const QRegularExpression numeric(QStringLiteral("&#(\\d+);"));
-    QRegularExpressionMatch m;
-    while ((m = numeric.match(text)).hasMatch())
-        text.replace(m.capturedStart(), m.capturedLength(), QChar(char16_t(m.captured(1).toUInt() & 0xFFFF)));
-    text.replace(QStringLiteral("&lt;"), QStringLiteral("<"));
-    text.replace(QStringLiteral("&gt;"), QStringLiteral(">"));
-    text.replace(QStringLiteral("&quot;"), QStringLiteral("\""));
-    text.replace(QStringLiteral("&nbsp;"), QStringLiteral(" "));
-    text.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
-    return text;
+    static const QRegularExpression entity(QStringLiteral("&(?:#(\\d+)|(lt|gt|quot|nbsp|amp));"));
+    QString decoded;
+    qsizetype done = 0;
+    for (auto it = entity.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        decoded += QStringView(text).mid(done, m.capturedStart() - done);
+        const QString name = m.captured(2);
+        if (name.isEmpty())
+            decoded += QChar(char16_t(m.captured(1).toUInt() & 0xFFFF));
+        else if (name == QLatin1String("lt"))
+            decoded += QLatin1Char('<');
+        else if (name == QLatin1String("gt"))
+            decoded += QLatin1Char('>');
+        else if (name == QLatin1String("quot"))
+            decoded += QLatin1Char('"');
+        else if (name == QLatin1String("nbsp"))
+            decoded += QLatin1Char(' ');
+        else
+            decoded += QLatin1Char('&');
+        done = m.capturedEnd();
+    }
+    decoded += QStringView(text).mid(done);
+    return decoded;
 }
 
 bool isTopicFile(const QString& inner)
@@ -297,10 +311,15 @@ std::optional<HelpFile::WindowType> HelpFile::windowType(const QString& name) co
 
 QString HelpFile::topicTitle(const QString& topic) const
 {
+    return titleIn(readText(topic), topic);
+}
+
+QString HelpFile::titleIn(const QString& html, const QString& topic)
+{
     static const QRegularExpression title(QStringLiteral("<title>(.*?)</title>"),
                                           QRegularExpression::CaseInsensitiveOption |
                                               QRegularExpression::DotMatchesEverythingOption);
-    const QRegularExpressionMatch m = title.match(readText(topic));
+    const QRegularExpressionMatch m = title.match(html);
     const QString text = m.hasMatch() ? decodeEntities(m.captured(1)).simplified() : QString();
     return text.isEmpty() ? topic.mid(1) : text;
 }
@@ -337,25 +356,34 @@ QStringList HelpFile::topicsOfALinks(const QString& names) const
     return topics;
 }
 
-QStringList HelpFile::search(const QString& query) const
+std::vector<HelpFile::SearchHit> HelpFile::searchWithTitles(const QString& query) const
 {
     static const QRegularExpression separators(QStringLiteral("\\W+"), QRegularExpression::UseUnicodePropertiesOption);
     static const QRegularExpression tags(QStringLiteral("<[^>]*>"));
     const QStringList words = query.toCaseFolded().split(separators, Qt::SkipEmptyParts);
-    QStringList found;
+    std::vector<SearchHit> found;
     if (words.isEmpty())
         return found;
     for (const QString& topic : topics_) {
-        QString text = readText(topic);
+        const QString html = readText(topic);
+        QString text = html;
         text.replace(tags, QStringLiteral(" "));
         const QStringList topicWords = decodeEntities(text).toCaseFolded().split(separators, Qt::SkipEmptyParts);
         if (std::all_of(words.begin(), words.end(), [&](const QString& w) { return topicWords.contains(w); }))
-            found.append(topic);
+            found.push_back(SearchHit{topic, titleIn(html, topic)});
     }
-    std::sort(found.begin(), found.end(), [this](const QString& a, const QString& b) {
-        return topicTitle(a).compare(topicTitle(b), Qt::CaseInsensitive) < 0;
+    std::stable_sort(found.begin(), found.end(), [](const SearchHit& a, const SearchHit& b) {
+        return a.title.compare(b.title, Qt::CaseInsensitive) < 0;
     });
     return found;
+}
+
+QStringList HelpFile::search(const QString& query) const
+{
+    QStringList topics;
+    for (const SearchHit& hit : searchWithTitles(query))
+        topics.append(hit.topic);
+    return topics;
 }
 
 std::optional<QString> HelpFile::popupText(const QString& popupFile, int32_t id) const

@@ -61,7 +61,12 @@ public:
     // compared without regard to case; each topic once, in the order found.
     QStringList topicsOfKeywords(const QString& keywords) const;
     QStringList topicsOfALinks(const QString& names) const;
+    struct SearchHit {
+        QString topic;
+        QString title;
+    };
     // Topics whose text holds every word of the query (without regard to case), sorted by title.
+    std::vector<SearchHit> searchWithTitles(const QString& query) const;
     QStringList search(const QString& query) const;
     // Text number id of a popup file inside the help file (".topic <id>" blocks); none when either is missing.
     std::optional<QString> popupText(const QString& popupFile, int32_t id) const;
@@ -72,6 +77,8 @@ private:
     std::vector<Entry> readSitemap(const QString& inner) const;
     QString stringAt(uint32_t offset) const;
     static QStringList namesOf(const QString& list);
+    // The title an HTML text gives itself, else the topic's path without its "/".
+    static QString titleIn(const QString& html, const QString& topic);
 
     QString path_;
     chmFile* handle_ = nullptr;

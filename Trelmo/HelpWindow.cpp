@@ -235,10 +235,11 @@ QStringList HelpWindow::search(const QString& query)
     if (query_->text() != query)
         query_->setText(query);
     results_->clear();
-    const QStringList found = file_->search(query);
-    for (const QString& topic : found) {
-        auto* item = new QListWidgetItem(file_->topicTitle(topic), results_);
-        item->setData(kTopicRole, topic);
+    QStringList found;
+    for (const HelpFile::SearchHit& hit : file_->searchWithTitles(query)) {
+        auto* item = new QListWidgetItem(hit.title, results_);
+        item->setData(kTopicRole, hit.topic);
+        found.append(hit.topic);
     }
     return found;
 }

@@ -35,14 +35,26 @@ void splitFileText(const QString& fileText, QString& file, QString& window)
     window = mark < 0 ? QString() : fileText.mid(mark + 1).trimmed();
 }
 
-HelpWindow* present(HelpWindow* window, bool showIt = true)
+HelpWindow* present(HelpWindow* window)
 {
-    if (window && showIt) {
+    if (window) {
         window->show();
         window->raise();
         window->activateWindow();
     }
     return window;
+}
+
+// The help file at path, shared with an open window that shows it (loading a file reads every topic); null when
+// it cannot be read.
+std::shared_ptr<HelpFile> fileFor(const QString& path)
+{
+    const QString file = QFileInfo(path).absoluteFilePath();
+    forgetClosed();
+    for (const QPointer<HelpWindow>& window : openWindows())
+        if (window->file()->path() == file)
+            return window->file();
+    return HelpFile::open(file);
 }
 
 } // namespace
@@ -56,7 +68,7 @@ HelpWindow* HtmlHelpControl::windowFor(QWidget* owner, const QString& fileText)
     for (const QPointer<HelpWindow>& window : openWindows())
         if (window->file()->path() == file && window->windowName().compare(windowName, Qt::CaseInsensitive) == 0)
             return window;
-    const std::shared_ptr<HelpFile> help = HelpFile::open(file);
+    const std::shared_ptr<HelpFile> help = fileFor(file);
     if (!help)
         return nullptr;
     auto* window = new HelpWindow(help, windowName, owner);
@@ -88,7 +100,7 @@ int32_t HtmlHelpControl::helpContext(QWidget* owner, const QString& fileText, in
 {
     QString path, windowName;
     splitFileText(fileText, path, windowName);
-    const std::shared_ptr<HelpFile> help = HelpFile::open(path);
+    const std::shared_ptr<HelpFile> help = fileFor(path);
     const QString topic = help ? help->topicOfContext(contextId) : QString();
     return topic.isEmpty() ? 0 : displayTopic(owner, fileText, topic);
 }
@@ -140,7 +152,7 @@ bool HtmlHelpControl::textPopup(QWidget* owner, const QString& fileText, const P
     QString text = popup.text;
     if (!fileText.isEmpty()) {
         const qsizetype inside = fileText.indexOf(QStringLiteral("::"));
-        const std::shared_ptr<HelpFile> help = HelpFile::open(inside < 0 ? fileText : fileText.left(inside));
+        const std::shared_ptr<HelpFile> help = fileFor(inside < 0 ? fileText : fileText.left(inside));
         const auto found =
             help && inside >= 0 ? help->popupText(fileText.mid(inside + 2), popup.stringId) : std::nullopt;
         if (!found)

@@ -55,9 +55,5 @@ void IniFileKeys::Remove(const Variant& vntIndexKey)
 
 std::vector<IniFileKeyPtr> IniFileKeys::NewEnum() const
 {
-    std::vector<IniFileKeyPtr> all;
-    all.reserve(static_cast<size_t>(items_.count()));
-    for (const auto& entry : items_)
-        all.push_back(entry.item);
-    return all;
+    return items_.items();
 }

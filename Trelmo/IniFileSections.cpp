@@ -1,7 +1,5 @@
 #include "Trelmo/IniFileSections.h"
 
-#include "platform/base/ComError.h"
-
 IniFileSections::IniFileSections() = default;
 
 IniFileSections::~IniFileSections() = default;
@@ -37,11 +35,7 @@ IniFileSectionPtr IniFileSections::Item(const QString& strSectionName)
 {
     if (!Exists(strSectionName))
         return nullptr;
-    try {
-        return items_.item(strSectionName);
-    } catch (const ComError& e) {
-        throw ComError(e.number(), QStringLiteral("Sections:Item (Get)"), e.description());
-    }
+    return items_.item(strSectionName);
 }
 
 void IniFileSections::Remove(const Variant& vntIndexKey)
@@ -51,9 +45,5 @@ void IniFileSections::Remove(const Variant& vntIndexKey)
 
 std::vector<IniFileSectionPtr> IniFileSections::NewEnum() const
 {
-    std::vector<IniFileSectionPtr> all;
-    all.reserve(static_cast<size_t>(items_.count()));
-    for (const auto& entry : items_)
-        all.push_back(entry.item);
-    return all;
+    return items_.items();
 }

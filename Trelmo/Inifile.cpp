@@ -24,6 +24,15 @@ QString trimSpaces(const QString& text)
     return text.mid(start, end - start);
 }
 
+// A section's keys as "name=value" lines, or their values alone when keyless.
+QStringList keyLines(const IniFileKeys& keys, bool keyless)
+{
+    QStringList lines;
+    for (const IniFileKeyPtr& key : keys.NewEnum())
+        lines.append(keyless ? key->KeyValue() : key->KeyName() + QLatin1Char('=') + key->KeyValue());
+    return lines;
+}
+
 [[noreturn]] void raiseWriteFailure()
 {
     throw ComError(kPathFileAccessError, QStringLiteral("Inifile:WriteInifile"),
@@ -92,10 +101,7 @@ QByteArray Inifile::Text() const
         const IniFileKeysPtr keys = section->Keys();
         if (keys->Count() == 0)
             continue;
-        QStringList lines;
-        for (const IniFileKeyPtr& key : keys->NewEnum())
-            lines.append(key->KeyName() + QLatin1Char('=') + key->KeyValue());
-        bytes += ProfileText::sectionText(section->SectionName(), lines);
+        bytes += ProfileText::sectionText(section->SectionName(), keyLines(*keys, false));
     }
     return bytes;
 }
@@ -139,10 +145,7 @@ QString Inifile::GetSection(const QString& Section, const QString& Delimiter, bo
     const IniFileKeysPtr keys = section->Keys();
     if (keys->Count() == 0)
         throw ComError::standard(ErrorNumbers::SubscriptOutOfRange);
-    QStringList lines;
-    for (const IniFileKeyPtr& key : keys->NewEnum())
-        lines.append(Keyless ? key->KeyValue() : key->KeyName() + QLatin1Char('=') + key->KeyValue());
-    return lines.join(Delimiter);
+    return keyLines(*keys, Keyless).join(Delimiter);
 }
 
 IniFileSectionPtr Inifile::WriteSection(const QString& Section, const QString& sKeys, const QString& Delimiter,

@@ -3,17 +3,10 @@
 #include "Trelmo/Currency.h"
 #include "Trelmo/ErrorHandling.h"
 
-#include <QDateTime>
-#include <QMetaClassInfo>
 #include <QMetaEnum>
 #include <QMetaType>
-#include <QStringList>
 
 namespace {
-constexpr int32_t kGet = 2;
-constexpr int32_t kLet = 4;
-constexpr int32_t kSet = 8;
-
 enum class TypeKind { Plain, Enumeration, Object, Alias, Unlisted };
 
 struct ReflectedType {
@@ -112,24 +105,35 @@ void Properties::Refresh(QObject* AnyObj)
             const QMetaProperty property = meta.property(i);
             if (qstrcmp(property.name(), "Properties") == 0)
                 continue;
+            int32_t kinds = 0;
             if (property.isReadable())
-                addAccessor(AnyObj, property, kGet);
+                kinds |= Property::GetAccessor;
             if (property.isWritable())
-                addAccessor(AnyObj, property, isObjectType(property.metaType()) ? kSet : kLet);
+                kinds |= isObjectType(property.metaType()) ? Property::SetAccessor : Property::LetAccessor;
+            if (kinds != 0)
+                addAccessors(AnyObj, property, kinds);
         }
     });
 }
 
-void Properties::addAccessor(QObject* host, const QMetaProperty& property, int32_t invokeKind)
+void Properties::addAccessors(QObject* host, const QMetaProperty& property, int32_t invokeKinds)
 {
     const ReflectedType type = reflect(*host->metaObject(), property);
     if (type.kind == TypeKind::Unlisted)
         return;
 
+    const QString name = QString::fromLatin1(property.name());
+    if (items_.contains(name)) {
+        // The entry met first stays as it is; kinds are flags, so a name met again only adds its own.
+        const PropertyPtr& existing = items_.item(name);
+        existing->SetInvokeKinds(existing->GetInvokeKinds() | invokeKinds);
+        return;
+    }
+
     const PropertyPtr entry = makeCom<Property>();
     entry->SetHostObj(host);
-    entry->SetName(QString::fromLatin1(property.name()));
-    entry->SetInvokeKinds(entry->GetInvokeKinds() | invokeKind);
+    entry->SetName(name);
+    entry->SetInvokeKinds(invokeKinds);
 
     const QString help = classInfo(*host->metaObject(), "Help:", property.name());
     if (help.isEmpty()) {
@@ -157,16 +161,7 @@ void Properties::addAccessor(QObject* host, const QMetaProperty& property, int32
                                            QString::number(enumeration.value(k)));
     }
 
-    try {
-        Add(entry);
-    } catch (const ComError& e) {
-        if (e.number() != ErrorNumbers::DuplicateKey)
-            throw;
-        // The first accessor met fixes the entry; later ones only add their kind. Kinds are flags, so a name met
-        // again in a later Refresh leaves the entry as it was.
-        const PropertyPtr existing = items_.item(entry->Name());
-        existing->SetInvokeKinds(existing->GetInvokeKinds() | invokeKind);
-    }
+    Add(entry);
 }
 
 void Properties::Add(const PropertyPtr& objNewMember, const QString& sKey)
@@ -188,9 +183,5 @@ void Properties::Remove(const Variant& vntIndexKey)
 
 std::vector<PropertyPtr> Properties::NewEnum() const
 {
-    std::vector<PropertyPtr> all;
-    all.reserve(static_cast<size_t>(items_.count()));
-    for (const auto& entry : items_)
-        all.push_back(entry.item);
-    return all;
+    return items_.items();
 }

@@ -46,7 +46,8 @@ public:
     std::vector<PropertyPtr> NewEnum() const;
 
 private:
-    void addAccessor(QObject* host, const QMetaProperty& property, int32_t invokeKind);
+    // Adds one entry for the property with all its accessor kinds, or adds the kinds to the entry of that name.
+    void addAccessors(QObject* host, const QMetaProperty& property, int32_t invokeKinds);
 
     Collection<PropertyPtr> items_;
 };

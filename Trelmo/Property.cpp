@@ -34,7 +34,7 @@ bool Property::supportsInterface(const QUuid& iid) const
 void Property::SetInvokeKinds(int32_t kinds)
 {
     invokeKinds_ = kinds;
-    readOnly_ = (kinds & 12) == 0;
+    readOnly_ = (kinds & (LetAccessor | SetAccessor)) == 0;
 }
 
 void Property::SetHostObj(QObject* host)

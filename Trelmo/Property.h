@@ -33,6 +33,11 @@ class Property : public QObject, public ComObject {
     Q_PROPERTY(int Category READ Category WRITE setCategory)
 
 public:
+    // Accessor kinds, as flags: read, write by value (let), write of an object reference (set).
+    static constexpr int32_t GetAccessor = 2;
+    static constexpr int32_t LetAccessor = 4;
+    static constexpr int32_t SetAccessor = 8;
+
     Property();
     ~Property() override;
 
@@ -72,7 +77,7 @@ public:
 
     // Used by Properties while it reflects over a host.
     void SetName(const QString& name) { name_ = name; }
-    // ReadOnly follows: true exactly when neither let (4) nor set (8) is among the kinds.
+    // ReadOnly follows: true exactly when neither LetAccessor nor SetAccessor is among the kinds.
     void SetInvokeKinds(int32_t kinds);
     int32_t GetInvokeKinds() const { return invokeKinds_; }
     void SetHostObj(QObject* host);

@@ -1,12 +1,10 @@
 #include "Trelmo/ThreadTimers.h"
 
 #include "Trelmo/modTimerEvent.h"
-#include "platform/system/Clock.h"
 
 #include <QObject>
 #include <QSet>
 #include <QTimerEvent>
-#include <chrono>
 
 // The thread's receiver of Qt timer events. It stays until the thread ends: a timer handler may kill the last
 // timer while the receiver is delivering its event.
@@ -62,6 +60,5 @@ void ThreadTimers::setInstance(ThreadTimers* timers)
 
 void ThreadTimers::expire(uint32_t id)
 {
-    const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::instance().now().time_since_epoch());
-    modTimerEvent::TimerProc(0, modTimerEvent::kTimerMessage, id, static_cast<uint32_t>(now.count()));
+    modTimerEvent::TimerProc(0, modTimerEvent::kTimerMessage, id, 0);
 }

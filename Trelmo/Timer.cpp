@@ -6,7 +6,7 @@
 #include <chrono>
 #include <limits>
 
-Timer::Timer() : minimumResolution_(1), maximumResolution_(std::numeric_limits<int32_t>::max())
+Timer::Timer()
 {
     Reset();
 }

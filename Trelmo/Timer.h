@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QUuid>
 #include <cstdint>
+#include <limits>
 
 // A millisecond stopwatch on the program's steady clock (Clock), running from creation or the last Reset.
 class Timer : public QObject, public ComObject {
@@ -24,14 +25,15 @@ public:
     // error 6 until the next Reset.
     int32_t Elapsed() const;
     // The shortest and longest periods the event timers take, in ms; informative only.
-    int32_t MinimumResolution() const { return minimumResolution_; }
-    int32_t MaximumResolution() const { return maximumResolution_; }
+    int32_t MinimumResolution() const { return kMinimumResolution; }
+    int32_t MaximumResolution() const { return kMaximumResolution; }
     void Reset();
 
 private:
     static int64_t millisecondCount();
 
-    int32_t minimumResolution_;
-    int32_t maximumResolution_;
+    static constexpr int32_t kMinimumResolution = 1;
+    static constexpr int32_t kMaximumResolution = std::numeric_limits<int32_t>::max();
+
     int64_t start_ = 0;
 };

@@ -93,6 +93,16 @@ public:
             entries_.pop_front();
     }
 
+    // The items in order, without their keys: a copy, so the caller may change the collection while going through.
+    std::vector<T> items() const
+    {
+        std::vector<T> all;
+        all.reserve(entries_.size());
+        for (const Entry& e : entries_)
+            all.push_back(e.item);
+        return all;
+    }
+
     iterator begin() { return entries_.begin(); }
     iterator end() { return entries_.end(); }
     const_iterator begin() const { return entries_.begin(); }

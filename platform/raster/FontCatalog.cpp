@@ -101,7 +101,15 @@ QString listedFamily(FcPattern* font)
     return english.isEmpty() ? first : english;
 }
 
-QString fcString(FcPattern* pattern, const char* object, int n = 0)
+int fcInteger(FcPattern* pattern, const char* object, int fallback)
+{
+    int value = fallback;
+    FcPatternGetInteger(pattern, object, 0, &value);
+    return value;
+}
+} // namespace
+
+QString FontCatalog::fcString(FcPattern* pattern, const char* object, int n)
 {
     FcChar8* value = nullptr;
     if (FcPatternGetString(pattern, object, n, &value) != FcResultMatch || !value)
@@ -109,19 +117,25 @@ QString fcString(FcPattern* pattern, const char* object, int n = 0)
     return QString::fromUtf8(reinterpret_cast<const char*>(value));
 }
 
-int fcInteger(FcPattern* pattern, const char* object, int fallback)
-{
-    int value = fallback;
-    FcPatternGetInteger(pattern, object, 0, &value);
-    return value;
-}
-
-bool isScalable(FcPattern* pattern)
+bool FontCatalog::isScalable(FcPattern* pattern)
 {
     FcBool scalable = FcFalse;
     return FcPatternGetBool(pattern, FC_SCALABLE, 0, &scalable) == FcResultMatch && scalable;
 }
-} // namespace
+
+FcConfig* FontCatalog::loadConfiguration(const QString& path, bool withFonts)
+{
+    FcConfig* config = FcConfigCreate();
+    if (!config)
+        return nullptr;
+    const QByteArray file = QFile::encodeName(path);
+    const auto* name = path.isEmpty() ? nullptr : reinterpret_cast<const FcChar8*>(file.constData());
+    if (!FcConfigParseAndLoad(config, name, FcTrue) || (withFonts && !FcConfigBuildFonts(config))) {
+        FcConfigDestroy(config);
+        return nullptr;
+    }
+    return config;
+}
 
 FontCatalog::FontCatalog(std::unique_ptr<Data> data) : d(std::move(data)) {}
 
@@ -145,12 +159,8 @@ std::shared_ptr<FontCatalog> FontCatalog::fromConfigFile(const QString& path)
     if (!QFile::exists(path))
         return nullptr;
     auto data = std::make_unique<Data>();
-    data->config = FcConfigCreate();
+    data->config = loadConfiguration(path, true);
     if (!data->config)
-        return nullptr;
-    const QByteArray file = QFile::encodeName(path);
-    if (!FcConfigParseAndLoad(data->config, reinterpret_cast<const FcChar8*>(file.constData()), FcTrue) ||
-        !FcConfigBuildFonts(data->config))
         return nullptr;
     data->library = newLibrary();
     if (!data->library)

@@ -7,6 +7,8 @@
 
 struct FT_FaceRec_;
 struct FT_LibraryRec_;
+typedef struct _FcConfig FcConfig;
+typedef struct _FcPattern FcPattern;
 
 // The installed fonts, as fontconfig knows them, and the FreeType library that draws them. Stands in for the
 // system's font table: the list of TrueType families and the choice of the face a logical font is drawn with.
@@ -53,6 +55,14 @@ public:
     // One name of a face's name table: the US English Windows name, else any Windows name, else the English
     // Macintosh one; "" when it has none of them.
     static QString sfntName(FT_FaceRec_* face, unsigned nameId);
+
+    // A new fontconfig configuration read from the file at path (FONTCONFIG_FILE or the system's files when path
+    // is empty), its fonts listed when withFonts; null when it cannot be read, with no fallback to fontconfig's
+    // built-in folders. The caller destroys it.
+    static FcConfig* loadConfiguration(const QString& path, bool withFonts);
+    // Value n of a text property of a fontconfig pattern; "" when it has none.
+    static QString fcString(FcPattern* pattern, const char* object, int n = 0);
+    static bool isScalable(FcPattern* pattern);
 
 private:
     friend class RasterFont;

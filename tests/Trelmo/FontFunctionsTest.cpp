@@ -7,6 +7,7 @@
 #include "support/ScopedEnv.h"
 #include "support/ScopedFontConfig.h"
 #include "support/TestFonts.h"
+#include "TinyBitmapFont.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,15 +18,6 @@
 #include <tuple>
 
 namespace {
-
-const QString kTinyBdf = QStringLiteral("STARTFONT 2.1\n"
-                                        "FONT -Test-Tiny-Medium-R-Normal--8-80-75-75-C-80-ISO10646-1\n"
-                                        "SIZE 8 75 75\nFONTBOUNDINGBOX 8 8 0 0\nSTARTPROPERTIES 6\n"
-                                        "FAMILY_NAME \"Tiny\"\nPIXEL_SIZE 8\nFONT_ASCENT 8\nFONT_DESCENT 0\n"
-                                        "CHARSET_REGISTRY \"ISO10646\"\nCHARSET_ENCODING \"1\"\n"
-                                        "ENDPROPERTIES\nCHARS 1\nSTARTCHAR A\nENCODING 65\nSWIDTH 500 0\n"
-                                        "DWIDTH 8 0\nBBX 8 8 0 0\nBITMAP\n18\n24\n42\n7E\n42\n42\n42\n00\n"
-                                        "ENDCHAR\nENDFONT\n");
 
 bool writeFile(const QString& path, const QByteArray& bytes)
 {
@@ -115,7 +107,7 @@ TEST_F(FontFunctionsTest, NamesComeFromTheFontFiles)
               QStringLiteral("DejaVu Sans"));
 
     // A bitmap font has only a name: its family and sizes, or a Windows bitmap font's own description.
-    ASSERT_TRUE(writeFile(fonts.scratch() + QStringLiteral("tiny.bdf"), kTinyBdf.toLatin1()));
+    ASSERT_TRUE(writeFile(fonts.scratch() + QStringLiteral("tiny.bdf"), kTinyBdf));
     ASSERT_TRUE(writeFile(fonts.scratch() + QStringLiteral("old.fon"), QByteArray("MZ") + QByteArray(2, '\0') +
                                                                            " FONTRES 100,96,96 : Courier 10,12,15" +
                                                                            QByteArray(1, '\0') + " rest"));
@@ -141,7 +133,7 @@ TEST_F(FontFunctionsTest, NamesComeFromTheFontFiles)
 TEST_F(FontFunctionsTest, ListsAndSearchesCoverWhatFontconfigLists)
 {
     ASSERT_TRUE(QDir().mkpath(fonts.userFonts()));
-    ASSERT_TRUE(writeFile(fonts.userFonts() + QStringLiteral("tiny.bdf"), kTinyBdf.toLatin1()));
+    ASSERT_TRUE(writeFile(fonts.userFonts() + QStringLiteral("tiny.bdf"), kTinyBdf));
 
     const auto trueType = ff.GetInstalledTTFonts();
     EXPECT_EQ(trueType.size(), 4u);
@@ -212,7 +204,7 @@ TEST_F(FontFunctionsTest, PermanentInstallCopiesAndRegistersNewerFontsOnly)
     EXPECT_EQ(readFile(target), readFile(fonts.scratch() + QStringLiteral("Sans.ttf")));
 
     // Bitmap fonts go by date.
-    ASSERT_TRUE(writeFile(fonts.scratch() + QStringLiteral("tiny.bdf"), kTinyBdf.toLatin1()));
+    ASSERT_TRUE(writeFile(fonts.scratch() + QStringLiteral("tiny.bdf"), kTinyBdf));
     EXPECT_EQ(ff.InstallBitmapFont(fonts.scratch(), QStringLiteral("tiny.bdf")), FontFunctions::Installed);
     EXPECT_EQ(ff.InstallBitmapFont(fonts.scratch(), QStringLiteral("tiny.bdf")), FontFunctions::NothingToDo);
     EXPECT_TRUE(
@@ -291,11 +283,30 @@ TEST_F(FontFunctionsTest, TemporaryInstallKeepsTheFontToThisProcess)
         QFile::copy(fonts.scratch() + QStringLiteral("Sans.ttf"), fonts.scratch() + QStringLiteral("SANS.TTF")));
     EXPECT_EQ(ff.InstallTTFontTemporary(fonts.scratch(), QStringLiteral("SANS.TTF")), FontFunctions::Installed);
 
-    ASSERT_TRUE(writeFile(fonts.scratch() + QStringLiteral("tiny.bdf"), kTinyBdf.toLatin1()));
+    ASSERT_TRUE(writeFile(fonts.scratch() + QStringLiteral("tiny.bdf"), kTinyBdf));
     EXPECT_EQ(ff.InstallBitmapFontTemporary(fonts.scratch(), QStringLiteral("tiny.bdf")), FontFunctions::Installed);
     EXPECT_EQ(ff.InstallTTFontTemporary(fonts.scratch(), QStringLiteral("missing.ttf"), true),
               FontFunctions::NotInstalled);
     EXPECT_EQ(boxes.shown.size(), 1u);
+}
+
+TEST_F(FontFunctionsTest, TemporaryInstallWithoutAPrivateFolderInstallsNothing)
+{
+    // The run's temporary folder is taken by a file, so no folder can be made in it; the current folder holds a
+    // font of the very name, which must not be used instead.
+    const QString run = TempFolder::run().path();
+    ASSERT_TRUE(QDir(run).removeRecursively());
+    ASSERT_TRUE(writeFile(run, "in the way"));
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(fonts.systemFonts()));
+    const int32_t result = ff.InstallTTFontTemporary(fonts.systemFonts(), QStringLiteral("DejaVuSans-Bold.ttf"), true);
+    QDir::setCurrent(before);
+    TempFolder::run().remove();
+
+    EXPECT_EQ(result, FontFunctions::NotInstalled);
+    EXPECT_TRUE(FontSystem::processFonts().isEmpty());
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, QStringLiteral("DLL-Error  %1").arg(ENOTDIR));
 }
 
 TEST_F(FontFunctionsTest, RemovalTakesTheFileAwayAndForgetsIt)
@@ -317,7 +328,7 @@ TEST_F(FontFunctionsTest, RemovalTakesTheFileAwayAndForgetsIt)
     EXPECT_EQ(boxes.shown[0].text, QStringLiteral("Error  1"));
 
     // A folder given without its slash is written back with it.
-    ASSERT_TRUE(writeFile(fonts.scratch() + QStringLiteral("tiny.bdf"), kTinyBdf.toLatin1()));
+    ASSERT_TRUE(writeFile(fonts.scratch() + QStringLiteral("tiny.bdf"), kTinyBdf));
     QString scratch = fonts.scratch();
     scratch.chop(1);
     EXPECT_TRUE(ff.UnInstallBitmapFont(QStringLiteral("tiny.bdf"), scratch));

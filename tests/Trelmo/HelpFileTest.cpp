@@ -24,6 +24,8 @@ TEST(HelpFile, ReadsWhatTheCompilerWrote)
     EXPECT_EQ(help->topics(),
               (QStringList{QStringLiteral("/fonts.htm"), QStringLiteral("/intro.htm"), QStringLiteral("/ports.htm")}));
     EXPECT_EQ(help->topicTitle(QStringLiteral("/fonts.htm")), QStringLiteral("Soft fonts"));
+    // Each entity is decoded once: what it stands for is text, even when it reads like an entity.
+    EXPECT_EQ(help->topicTitle(QStringLiteral("/ports.htm")), QStringLiteral("Ports & cables, &lt; and &#38;"));
 
     const auto& contents = help->contents();
     ASSERT_EQ(contents.size(), 3u);
