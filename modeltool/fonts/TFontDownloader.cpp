@@ -202,6 +202,21 @@ size_t TFontDownloader::CopyRows(const std::vector<uint8_t>& source, uint8_t* de
     return start + size_t(rows) * n;
 }
 
+// A font whose face has an underline or strike-out line widens the box [left, right] by the lines across the
+// advance of the character drawn SpaceWidth dots in, within the scanned columns.
+void TFontDownloader::WidenByBars(int64_t advance, int32_t scanned, int32_t& left, int32_t& right) const
+{
+    if (PlainFont->underlineBar().thickness <= 0 && PlainFont->strikeOutBar().thickness <= 0)
+        return;
+    const int32_t barLeft = std::max(SpaceWidth, 0);
+    const int32_t barRight =
+        int32_t(std::min({int64_t(SpaceWidth) + advance, int64_t(scanned), int64_t(BitmapWidth)}) - 1);
+    if (barLeft <= barRight) {
+        left = std::min(left, barLeft);
+        right = std::max(right, barRight);
+    }
+}
+
 // The glyph's box: its ink and, as a font with both lines on would draw them, the lines across its advance,
 // within the byte columns 0 to (cell width - 9) \ 8. The character is drawn SpaceWidth dots in, so ink up to
 // that far left of its origin is seen. Answers how far right of column 0 the character must be drawn for its
@@ -270,16 +285,7 @@ int32_t TFontDownloader::MeasureGlyph(char16_t ch)
             left = std::min(left, b * 8 + std::countl_zero(v));
             right = b * 8 + 7 - std::countr_zero(v);
         }
-    const RasterFont::Bar underline = PlainFont->underlineBar();
-    const RasterFont::Bar strikeOut = PlainFont->strikeOutBar();
-    if (underline.thickness > 0 || strikeOut.thickness > 0) {
-        const int32_t barLeft = std::max(SpaceWidth, 0);
-        const int32_t barRight = std::min({int64_t(SpaceWidth) + *advance, int64_t(scanned), int64_t(BitmapWidth)}) - 1;
-        if (barLeft <= barRight) {
-            left = std::min(left, barLeft);
-            right = std::max(right, int32_t(barRight));
-        }
-    }
+    WidenByBars(*advance, scanned, left, right);
     if (right < 0)
         return 0;
     GlyphWidth = GlyphSpacing = right - left + 1;
@@ -396,17 +402,7 @@ bool TFontDownloader::PlaceGlyph(char16_t ch)
                 right = int32_t(origin + column + 7 - std::countr_zero(v));
             }
     }
-    const RasterFont::Bar underline = PlainFont->underlineBar();
-    const RasterFont::Bar strikeOut = PlainFont->strikeOutBar();
-    if (underline.thickness > 0 || strikeOut.thickness > 0) {
-        const int32_t barLeft = std::max(SpaceWidth, 0);
-        const int32_t barRight =
-            int32_t(std::min({int64_t(SpaceWidth) + image->advance, int64_t(scanned), int64_t(BitmapWidth)}) - 1);
-        if (barLeft <= barRight) {
-            left = std::min(left, barLeft);
-            right = std::max(right, barRight);
-        }
-    }
+    WidenByBars(image->advance, scanned, left, right);
     if (right < 0)
         return false;
     GlyphWidth = GlyphSpacing = right - left + 1;
@@ -670,7 +666,7 @@ void TFontDownloader::EstimateMemory(int32_t CharDir, const QList<int32_t>& code
     SetupFont();
     int64_t sum = 0;
     for (int32_t i = 0; i < n; ++i) {
-        MeasureGlyph(CodePages::entryCharacter(codeList[i]));
+        PlaceGlyph(CodePages::entryCharacter(codeList[i]));
         if (CellHeight_ > kMaxDots || GlyphSpacing < GlyphWidth || GlyphSpacing > kMaxDots) {
             ok = false;
             return;

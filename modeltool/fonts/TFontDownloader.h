@@ -108,6 +108,7 @@ private:
     static size_t CopyRows(const std::vector<uint8_t>& source, uint8_t* destination, size_t destinationSize,
                            size_t start, int32_t rows, int32_t stride, int32_t rowBytes);
     int32_t GrabGlyph(int32_t lines, int32_t left);
+    void WidenByBars(int64_t advance, int32_t scanned, int32_t& left, int32_t& right) const;
     int32_t MeasureGlyph(char16_t ch);
     // Draws one UTF-16 code unit into GlyphBuf as the charset test compares it: no bars, upright; false when it
     // has neither ink nor advance. The block's glyphs come from PlaceGlyph.
