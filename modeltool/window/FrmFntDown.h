@@ -349,6 +349,8 @@ protected:
     // The printer-letter lists of the font-set list: both refilled with "a" to "z", and the rotation and letter
     // controls adapted to the number of free letters (FrmFntDownFontSet.cpp).
     void FillLetterCombos();
+    // The letters of the fonts in the set's list leave both letter lists.
+    void ReserveSetLetters();
     void UpdateRotationChoice();
     // -----------------------------------------------------------------------------------------------------------
 

@@ -279,12 +279,7 @@ void FrmFntDown::btDelFonts_Click()
     if (SendCommand(cmbFontPort->currentText(), QStringLiteral("EK\"*\"")) == SendResult::Sent) {
         FillLetterCombos();
         // The fonts still waiting in the set keep their letters.
-        for (int row = 0; row < ViewFonts->topLevelItemCount(); ++row) {
-            Ctl::setText(CmbGF[0], ViewFonts->topLevelItem(row)->text(1));
-            const int at = CmbGF[0]->currentIndex();
-            Ctl::removeItem(CmbGF[1], at);
-            Ctl::removeItem(CmbGF[0], at);
-        }
+        ReserveSetLetters();
         UpdateRotationChoice();
         FreeMemoryKB = MemoryTotalKB();
         Label12[0]->setText(QString::number(MemoryTotalKB()) + QLatin1Char('K'));

@@ -6,6 +6,7 @@
 #include "modeltool/common/Globals.h"
 #include "modeltool/common/MyCommon.h"
 #include "modeltool/fonts/CChrCollection.h"
+#include "modeltool/fonts/CodePages.h"
 #include "modeltool/fonts/FontObjects.h"
 #include "modeltool/fonts/cfnt.h"
 #include "modeltool/forms/Ctl.h"
@@ -123,7 +124,7 @@ void FrmFntDown::LstFnt_Click()
     MyCommon::CurFontDef().setFontname(face);
     // Which code pages the face can render is known only after the filter, when the focus leaves the face list.
     Ctl::clearList(CmbFCodePage);
-    Ctl::addItem(CmbFCodePage, QStringLiteral("ASCII 32-127"));
+    Ctl::addItem(CmbFCodePage, CodePages::asciiChoice());
     Ctl::setListIndex(CmbFCodePage, 0);
 }
 
