@@ -17,12 +17,12 @@
 #include "modeltool/fonts/cfnt.h"
 #include "modeltool/forms/Ctl.h"
 #include "modeltool/forms/ErrorBox.h"
+#include "modeltool/forms/Hourglass.h"
 #include "platform/base/ComError.h"
 #include "platform/base/Variant.h"
 #include "platform/system/MessageBoxService.h"
 #include "platform/system/SystemLocale.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -58,14 +58,6 @@ QString generalForm(double value)
 {
     return NumberToText(value, SystemLocale::decimalSeparator());
 }
-
-class Hourglass {
-public:
-    Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Hourglass() { QApplication::restoreOverrideCursor(); }
-    Hourglass(const Hourglass&) = delete;
-    Hourglass& operator=(const Hourglass&) = delete;
-};
 
 CChrCollection& fontOfSet(int32_t i)
 {

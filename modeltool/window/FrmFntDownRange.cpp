@@ -12,9 +12,9 @@
 #include "modeltool/fonts/cfnt.h"
 #include "modeltool/forms/Ctl.h"
 #include "modeltool/forms/ErrorBox.h"
+#include "modeltool/forms/Hourglass.h"
 #include "platform/base/ComError.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QPushButton>
 
@@ -54,15 +54,6 @@ int32_t codePageNumber(const QString& entry)
         throw ComError::standard(ErrorNumbers::TypeMismatch);
     return n;
 }
-
-// The hourglass for the scope of a long step; the pointer shown before comes back on every way out.
-class Hourglass {
-public:
-    Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Hourglass() { QApplication::restoreOverrideCursor(); }
-    Hourglass(const Hourglass&) = delete;
-    Hourglass& operator=(const Hourglass&) = delete;
-};
 
 } // namespace
 
