@@ -100,17 +100,26 @@ bool FrmFntDown::ChoosePrintFile(QString& path)
 
 bool FrmFntDown::AskPrintFile(const QString& suggestedName, QString& path)
 {
+    return ChooseFile(true, false, QStringLiteral("Printer Files (*.prn)"), QString(), PrintFileFolder(), suggestedName,
+                      path);
+}
+
+bool FrmFntDown::ChooseFile(bool save, bool confirmOverwrite, const QString& filter, const QString& suffix,
+                            const QString& folder, const QString& name, QString& path)
+{
     // The dialog serves other commands too: it gets back the options it had.
     const QFileDialog::Options options = cdlConfig->options();
-    cdlConfig->setOptions(options | QFileDialog::DontConfirmOverwrite);
-    cdlConfig->setAcceptMode(QFileDialog::AcceptSave);
-    cdlConfig->setFileMode(QFileDialog::AnyFile);
-    cdlConfig->setNameFilter(QStringLiteral("Printer Files (*.prn)"));
-    cdlConfig->setDefaultSuffix(QString());
-    cdlConfig->setDirectory(PrintFileFolder());
-    cdlConfig->selectFile(suggestedName);
+    if (!confirmOverwrite)
+        cdlConfig->setOptions(options | QFileDialog::DontConfirmOverwrite);
+    cdlConfig->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    cdlConfig->setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    cdlConfig->setNameFilter(filter);
+    cdlConfig->setDefaultSuffix(suffix);
+    cdlConfig->setDirectory(folder);
+    cdlConfig->selectFile(name);
     const int answer = cdlConfig->exec();
     cdlConfig->setOptions(options);
+    cdlConfig->setDefaultSuffix(QString());
     const QStringList chosen = cdlConfig->selectedFiles();
     if (answer != QDialog::Accepted || chosen.isEmpty() || chosen.first().isEmpty())
         return false;

@@ -26,7 +26,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
@@ -247,7 +246,7 @@ void FrmFntDown::EstimateFontMemory(int32_t i, double& kb, bool& ok)
     BuildCodeList(i);
     int32_t bytes = 0;
     bool measured = false;
-    FontDownloader->EstimateMemory(fontOfSet(i).FontRotation(), CodeList, int32_t(CodeList.size()), bytes, measured);
+    Renderer().EstimateMemory(fontOfSet(i).FontRotation(), CodeList, int32_t(CodeList.size()), bytes, measured);
     ok = measured;
     kb = measured ? bytes / 1024.0 : 0.0;
 }
@@ -255,9 +254,7 @@ void FrmFntDown::EstimateFontMemory(int32_t i, double& kb, bool& ok)
 void FrmFntDown::SetupDownloaderFont(int32_t i)
 {
     const CChrCollection& f = fontOfSet(i);
-    if (!FontDownloader)
-        FontDownloader = std::make_unique<TFontDownloader>();
-    TFontDownloader& renderer = *FontDownloader;
+    TFontDownloader& renderer = Renderer();
     renderer.setFontname(f.fontname());
     renderer.setFontHeight(f.FontHeight());
     renderer.setFontWidth(f.FontWidth());
@@ -350,22 +347,8 @@ QString FrmFntDown::FontSetFolder() const
 
 bool FrmFntDown::ChooseFontSetFile(bool store, QString& path)
 {
-    // The dialog serves other commands too: it gets back the options it had.
-    const QFileDialog::Options options = cdlConfig->options();
-    cdlConfig->setAcceptMode(store ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    cdlConfig->setFileMode(store ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    cdlConfig->setNameFilter(QStringLiteral("Zelvanix font set (*.zfs)"));
-    cdlConfig->setDefaultSuffix(QStringLiteral("zfs"));
-    cdlConfig->setDirectory(FontSetFolder());
-    cdlConfig->selectFile(store ? QStringLiteral("FontSet") + QString::number(FontSetCounter) : QString());
-    const int answer = cdlConfig->exec();
-    cdlConfig->setOptions(options);
-    cdlConfig->setDefaultSuffix(QString());
-    const QStringList chosen = cdlConfig->selectedFiles();
-    if (answer != QDialog::Accepted || chosen.isEmpty() || chosen.first().isEmpty())
-        return false;
-    path = chosen.first();
-    return true;
+    return ChooseFile(store, true, QStringLiteral("Zelvanix font set (*.zfs)"), QStringLiteral("zfs"), FontSetFolder(),
+                      store ? QStringLiteral("FontSet") + QString::number(FontSetCounter) : QString(), path);
 }
 
 void FrmFntDown::btStore_Click()

@@ -139,9 +139,7 @@ void FrmFntDown::FilterCodePages()
         Ctl::addItem(CmbFCodePage, CodePages::asciiChoice());
         FillCodePageList();
 
-        if (!FontDownloader)
-            FontDownloader = std::make_unique<TFontDownloader>();
-        TFontDownloader& renderer = *FontDownloader;
+        TFontDownloader& renderer = Renderer();
         renderer.setFontname(MyCommon::CurFont().CFaceName());
         renderer.setFontStyle(0);
         renderer.setFontUnderline(false);
