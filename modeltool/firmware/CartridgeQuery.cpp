@@ -4,7 +4,7 @@
 #include "modeltool/common/Globals.h"
 #include "modeltool/common/MyCommon.h"
 #include "modeltool/common/PrinterReplies.h"
-#include "modeltool/firmware/FirmwareWizardPage.h"
+#include "modeltool/forms/Hourglass.h"
 #include "modeltool/link/TPortIO.h"
 #include "platform/base/ComError.h"
 #include "platform/system/MessageBoxService.h"
@@ -30,7 +30,7 @@ void CartridgeQuery::Read(const QString& sPort, Report& sMemData)
         sMemData[2] = HeldLine2;
         return;
     }
-    FirmwareWizardPage::Hourglass hourglass(pointerOwner_);
+    Hourglass hourglass(pointerOwner_);
     const auto fail = [&](int32_t textId) {
         hourglass.restore();
         message(textId);

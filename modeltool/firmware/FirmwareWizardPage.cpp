@@ -158,24 +158,3 @@ QString FirmwareWizardPage::Text(int32_t id)
     return MyCommon::AppInfo().GetLanguage(id);
 }
 
-FirmwareWizardPage::Hourglass::Hourglass(QWidget* widget) : widget_(widget)
-{
-    if (!widget_)
-        return;
-    hadCursor_ = widget_->testAttribute(Qt::WA_SetCursor);
-    saved_ = widget_->cursor();
-    widget_->setCursor(Qt::WaitCursor);
-}
-
-FirmwareWizardPage::Hourglass::~Hourglass() { restore(); }
-
-void FirmwareWizardPage::Hourglass::restore()
-{
-    if (restored_ || !widget_)
-        return;
-    restored_ = true;
-    if (hadCursor_)
-        widget_->setCursor(saved_);
-    else
-        widget_->unsetCursor();
-}

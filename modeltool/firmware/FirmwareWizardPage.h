@@ -1,12 +1,11 @@
 #pragma once
 
 #include "modeltool/firmware/FirmwareWizard.h"
+#include "modeltool/forms/Hourglass.h"
 #include "modeltool/forms/NamedControls.h"
 
-#include <QCursor>
 #include <QDialog>
 #include <QList>
-#include <QPointer>
 #include <QString>
 #include <array>
 #include <functional>
@@ -54,21 +53,6 @@ public:
     QPushButton* btFinish = nullptr;
     std::array<QFrame*, 2> Line1{};
 
-    // The mouse pointer of a widget as the hourglass for the scope, and back to what it was after.
-    class Hourglass {
-    public:
-        explicit Hourglass(QWidget* widget);
-        ~Hourglass();
-        Hourglass(const Hourglass&) = delete;
-        Hourglass& operator=(const Hourglass&) = delete;
-        void restore();
-
-    private:
-        QPointer<QWidget> widget_;
-        bool hadCursor_ = false;
-        QCursor saved_;
-        bool restored_ = false;
-    };
 
 protected:
     virtual void Form_Load() = 0;

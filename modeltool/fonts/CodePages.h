@@ -19,6 +19,8 @@ public:
     static constexpr int32_t TableSize = 224; // printer codes 32 to 255
     static constexpr int32_t AsciiSize = 96;  // printer codes 32 to 127 of the "ASCII 32-127" choice
     static constexpr int32_t AsciiCodePage = 1250;
+    // The code-page list's entry for the printer codes 32 to 127 alone.
+    static QString asciiChoice() { return QStringLiteral("ASCII 32-127"); }
 
     // The code-page numbers that have a table, in stored order.
     static QList<int32_t> numbers();

@@ -5,6 +5,7 @@
 #include "modeltool/fonts/CChrCollection.h"
 #include "modeltool/fonts/CodePages.h"
 #include "modeltool/fonts/FontObjects.h"
+#include "modeltool/fonts/FontRanges.h"
 #include "modeltool/fonts/cfnt.h"
 #include "modeltool/forms/Ctl.h"
 #include "modeltool/forms/HelpViewer.h"
@@ -32,8 +33,6 @@ constexpr int GridWidth = 327;
 constexpr int GridHeight = 373;
 // The magnifier: 960 by 960 twips.
 constexpr int MagnifierSize = 64;
-
-constexpr int32_t CustomRangeCode = 235;
 
 int roundToInt(double x)
 {
@@ -315,7 +314,7 @@ void FrmCharSet::setCustomRange()
 {
     MyCommon::RangeText = MyCommon::AppInfo().GetLanguage(1145);
     MyCommon::RangeName = QStringLiteral("Custom");
-    MyCommon::RangeCode = CustomRangeCode;
+    MyCommon::RangeCode = FontRanges::CustomCode;
 }
 
 void FrmCharSet::SelectRange(int32_t first, int32_t last)

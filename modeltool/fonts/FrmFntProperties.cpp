@@ -5,6 +5,7 @@
 #include "modeltool/fonts/CChrCollection.h"
 #include "modeltool/fonts/CFntCollection.h"
 #include "modeltool/fonts/FontObjects.h"
+#include "modeltool/fonts/FontSetList.h"
 
 #include <QEvent>
 #include <QTextDocument>
@@ -19,10 +20,6 @@ namespace {
 // The designed size: 3255 by 2220 twips.
 constexpr int PopupWidth = 217;
 constexpr int PopupHeight = 148;
-// The columns of the font-set list the pop-up shows.
-constexpr int RotationColumn = 2;
-constexpr int MemoryColumn = 4;
-constexpr int RangeColumn = 5;
 
 } // namespace
 
@@ -89,7 +86,8 @@ void FrmFntProperties::Form_Load(QTreeWidget* viewFonts, int row)
     move(viewFonts->viewport()->mapToGlobal(QPoint(place.left(), place.bottom() + 1)) + QPoint(6, 0));
     // One paragraph per line; the box shows no empty line after the last.
     Text1->setPlainText(
-        Lines(*font, item->text(RotationColumn), item->text(MemoryColumn), item->text(RangeColumn)).join(u'\n'));
+        Lines(*font, item->text(FontSetList::RotationColumn), item->text(FontSetList::MemoryColumn),
+              item->text(FontSetList::RangeColumn)).join(u'\n'));
     // The designed size, taller when the desktop's font needs more room for the lines.
     const int needed = int(std::ceil(Text1->document()->size().height())) + 2 * Text1->frameWidth();
     setFixedSize(PopupWidth, std::max(PopupHeight, needed));

@@ -20,14 +20,9 @@ constexpr int32_t kMaxDots = 255;
 } // namespace
 
 TFontDownloader::TFontDownloader()
-    : GlyphBuf(kGlyphBufSize), RotBuf(kGlyphBufSize), RefBuf(kGlyphBufSize),
+    : GlyphBuf(kGlyphBufSize), RefBuf(kGlyphBufSize),
       MemDC(RasterSurface::DefaultWidth, RasterSurface::DefaultHeight)
 {
-    for (int k = 0; k < 8; ++k) {
-        BitLsb[size_t(k)] = uint8_t(1u << k);
-        BitMsb[size_t(7 - k)] = uint8_t(1u << k);
-    }
-    BitLsb[8] = 0;
     BitmapWidth = MemDC.width();
     BitmapHeight = MemDC.height();
     RowStride = MemDC.stride();
@@ -85,7 +80,7 @@ void TFontDownloader::SetupFonttest()
 void TFontDownloader::SetupFont()
 {
     SetupFonttest();
-    RenderChar(u'\0', 0, true);
+    RenderChar(u'\0');
     RefLength = int32_t(CopyRows(GlyphBuf, RefBuf.data(), RefBuf.size(), 0, CellHeight_, RowStride, GlyphRowBytes));
     RefRowBytes = GlyphRowBytes;
 }
@@ -142,8 +137,6 @@ int32_t TFontDownloader::GrabGlyph(int32_t lines, int32_t left)
     // the glyph's width and are cleared anyway.
     const int32_t inkTop = std::max(Dirty.top, 0);
     const int32_t inkEnd = std::min(Dirty.bottom + 1, lines);
-    GlyphTop = inkTop;
-    GlyphBottom = inkEnd - 1;
     const uint8_t* bits = MemDC.row(0).data();
     for (int32_t y = 0; y < lines; ++y) {
         uint8_t* dst = GlyphBuf.data() + size_t(y) * size_t(stride);
@@ -207,6 +200,21 @@ size_t TFontDownloader::CopyRows(const std::vector<uint8_t>& source, uint8_t* de
         }
     }
     return start + size_t(rows) * n;
+}
+
+// A font whose face has an underline or strike-out line widens the box [left, right] by the lines across the
+// advance of the character drawn SpaceWidth dots in, within the scanned columns.
+void TFontDownloader::WidenByBars(int64_t advance, int32_t scanned, int32_t& left, int32_t& right) const
+{
+    if (PlainFont->underlineBar().thickness <= 0 && PlainFont->strikeOutBar().thickness <= 0)
+        return;
+    const int32_t barLeft = std::max(SpaceWidth, 0);
+    const int32_t barRight =
+        int32_t(std::min({int64_t(SpaceWidth) + advance, int64_t(scanned), int64_t(BitmapWidth)}) - 1);
+    if (barLeft <= barRight) {
+        left = std::min(left, barLeft);
+        right = std::max(right, barRight);
+    }
 }
 
 // The glyph's box: its ink and, as a font with both lines on would draw them, the lines across its advance,
@@ -277,16 +285,7 @@ int32_t TFontDownloader::MeasureGlyph(char16_t ch)
             left = std::min(left, b * 8 + std::countl_zero(v));
             right = b * 8 + 7 - std::countr_zero(v);
         }
-    const RasterFont::Bar underline = PlainFont->underlineBar();
-    const RasterFont::Bar strikeOut = PlainFont->strikeOutBar();
-    if (underline.thickness > 0 || strikeOut.thickness > 0) {
-        const int32_t barLeft = std::max(SpaceWidth, 0);
-        const int32_t barRight = std::min({int64_t(SpaceWidth) + *advance, int64_t(scanned), int64_t(BitmapWidth)}) - 1;
-        if (barLeft <= barRight) {
-            left = std::min(left, barLeft);
-            right = std::max(right, int32_t(barRight));
-        }
-    }
+    WidenByBars(*advance, scanned, left, right);
     if (right < 0)
         return 0;
     GlyphWidth = GlyphSpacing = right - left + 1;
@@ -295,7 +294,7 @@ int32_t TFontDownloader::MeasureGlyph(char16_t ch)
     return SpaceWidth - left;
 }
 
-bool TFontDownloader::RenderChar(char16_t UnicodeChar, int32_t CharDir, bool TestMode)
+bool TFontDownloader::RenderChar(char16_t UnicodeChar)
 {
     // Drawing the character again with its box at column 0 gives the measured drawing moved left by the box's
     // left edge; it is read from there.
@@ -303,34 +302,7 @@ bool TFontDownloader::RenderChar(char16_t UnicodeChar, int32_t CharDir, bool Tes
     if (GlyphWidth == 0)
         return false;
     RowStride = GrabGlyph(CellHeight_, SpaceWidth - shift);
-    if (!TestMode) {
-        if (FontUnderline_)
-            DrawLineBar(UnderlinePos, UnderlineThick);
-        if (FontStrikeout_)
-            DrawLineBar(StrikePos, StrikeThick);
-        if (CharDir == 1) {
-            RotateGlyph(CellHeight_, GlyphWidth);
-            RotStride = RotRowBytes = (CellHeight_ + 7) / 8;
-        }
-    }
     return true;
-}
-
-void TFontDownloader::DrawLineBar(int32_t pos, int32_t thick)
-{
-    // The bar covers exactly the glyph's width; the bits after its last dot stay blank.
-    const uint8_t lastByte = uint8_t(256 - BitLsb[size_t((8 - GlyphWidth % 8) % 8)]);
-    const int32_t top = std::max(pos - thick + 1, 0);
-    const int32_t bottom = std::min(pos, CellHeight_ - 1);
-    if (top <= bottom) {
-        GlyphTop = GlyphTop <= GlyphBottom ? std::min(GlyphTop, top) : top;
-        GlyphBottom = std::max(GlyphBottom, bottom);
-    }
-    for (int32_t y = top; y <= bottom; ++y) {
-        uint8_t* row = GlyphBuf.data() + size_t(y) * size_t(RowStride);
-        std::memset(row, 0xFF, size_t(GlyphRowBytes));
-        row[GlyphRowBytes - 1] = lastByte;
-    }
 }
 
 namespace {
@@ -367,52 +339,6 @@ void transposeBytes(uint64_t (&w)[8])
     }
 }
 } // namespace
-
-void TFontDownloader::RotateGlyph(int32_t rows, int32_t cols)
-{
-    // Clockwise: source column x becomes row x, source row y the column rows - 1 - y, so the glyph's left edge
-    // becomes the top row and its top row the right-hand column. Taken 8 x 8 dots at a time, each block the eight
-    // source rows that make one byte of the turned rows (the rows above the cell that the first byte reaches into
-    // are blank), eight blocks side by side at once. Bytes made only of blank rows stay as cleared.
-    const int32_t b = (rows + 7) / 8;
-    const int32_t sourceBytes = (cols + 7) / 8;
-    const size_t stride = size_t(RowStride);
-    if (size_t(b) * size_t(sourceBytes) * 8 > RotBuf.size() || size_t(sourceBytes + 7) / 8 * 8 > stride ||
-        size_t(rows) * stride > GlyphBuf.size())
-        RaiseFail();
-    std::fill_n(RotBuf.begin(), size_t(b) * size_t(cols), uint8_t(0));
-    const int32_t top = std::max(GlyphTop, 0);
-    const int32_t bottom = std::min(GlyphBottom, rows - 1);
-    for (int32_t kb = 0; kb < b; ++kb) {
-        // Turned byte kb holds, from its most significant bit, source rows y0 + 7 down to y0.
-        const int32_t y0 = rows - 8 - 8 * kb;
-        if (y0 + 7 < top || y0 > bottom)
-            continue;
-        uint8_t* turnedRow = RotBuf.data() + size_t(kb);
-        for (int32_t xb8 = 0; xb8 < sourceBytes; xb8 += 8) {
-            // w[k]: source row y0 + 7 - k, bytes xb8 to xb8 + 7 (the bytes after the glyph's own give rows that
-            // are not written).
-            uint64_t w[8];
-            for (int32_t k = 0; k < 8; ++k) {
-                const int32_t y = y0 + 7 - k;
-                w[k] = y >= 0 ? loadDots(GlyphBuf.data() + size_t(y) * stride + size_t(xb8)) : 0;
-            }
-            // w[m] then holds byte xb8 + m of rows y0 + 7 down to y0.
-            transposeBytes(w);
-            for (int32_t m = 0; m < 8 && xb8 + m < sourceBytes; ++m) {
-                if (!w[m])
-                    continue;
-                // Byte j from the most significant end: source column (xb8 + m) * 8 + j, from row y0 + 7 down.
-                const uint64_t turned = transpose8(w[m]);
-                const int32_t x = (xb8 + m) * 8;
-                const int32_t columns = std::min(8, cols - x);
-                uint8_t* dest = turnedRow + size_t(x) * size_t(b);
-                for (int32_t j = 0; j < columns; ++j, dest += b)
-                    *dest = uint8_t(turned >> (56 - 8 * j));
-            }
-        }
-    }
-}
 
 // The box as MeasureGlyph finds it on the surface: the glyph drawn SpaceWidth dots in, its ink within the cell's
 // rows and the scanned byte columns, and the lines across its advance.
@@ -476,17 +402,7 @@ bool TFontDownloader::PlaceGlyph(char16_t ch)
                 right = int32_t(origin + column + 7 - std::countr_zero(v));
             }
     }
-    const RasterFont::Bar underline = PlainFont->underlineBar();
-    const RasterFont::Bar strikeOut = PlainFont->strikeOutBar();
-    if (underline.thickness > 0 || strikeOut.thickness > 0) {
-        const int32_t barLeft = std::max(SpaceWidth, 0);
-        const int32_t barRight =
-            int32_t(std::min({int64_t(SpaceWidth) + image->advance, int64_t(scanned), int64_t(BitmapWidth)}) - 1);
-        if (barLeft <= barRight) {
-            left = std::min(left, barLeft);
-            right = std::max(right, barRight);
-        }
-    }
+    WidenByBars(image->advance, scanned, left, right);
     if (right < 0)
         return false;
     GlyphWidth = GlyphSpacing = right - left + 1;
@@ -593,7 +509,8 @@ void TFontDownloader::WriteUpright(uint8_t* record) const
         }
 }
 
-// As RotateGlyph turns the grabbed rows: source column x becomes row x, source row y the column rows - 1 - y.
+// Clockwise: source column x becomes row x, source row y the column rows - 1 - y, so the glyph's left edge becomes
+// the top row and its top row the right-hand column.
 // Turning makes the box's offset in the image a choice of turned row, so the image's bytes are turned as they lie,
 // 8 x 8 dots at a time, with no shift. Each turned block gives one byte to each of eight turned rows; the blocks
 // of eight bands side by side are transposed as bytes once more, so that each turned row is written eight bytes
@@ -749,7 +666,7 @@ void TFontDownloader::EstimateMemory(int32_t CharDir, const QList<int32_t>& code
     SetupFont();
     int64_t sum = 0;
     for (int32_t i = 0; i < n; ++i) {
-        MeasureGlyph(CodePages::entryCharacter(codeList[i]));
+        PlaceGlyph(CodePages::entryCharacter(codeList[i]));
         if (CellHeight_ > kMaxDots || GlyphSpacing < GlyphWidth || GlyphSpacing > kMaxDots) {
             ok = false;
             return;
@@ -795,7 +712,7 @@ void TFontDownloader::IsCharsetSupported(const QList<int32_t>& codeList, int32_t
                 supported = known->second;
                 continue;
             }
-            bool drawn = RenderChar(c, 0, true);
+            bool drawn = RenderChar(c);
             // A glyph that matches the face's box row for row is the box: the face lacks the character.
             if (drawn && GlyphRowBytes == RefRowBytes) {
                 bool same = true;

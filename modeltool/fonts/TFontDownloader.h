@@ -67,10 +67,6 @@ public:
     // FontWidth as it was but the fonts at natural width until the next SetupFont.
     double GetAverageWidth();
 
-    // Draws one UTF-16 code unit; false when it has neither ink nor advance. CharDir 1 also turns it. In
-    // TestMode no bars are drawn and nothing is turned.
-    bool RenderChar(char16_t UnicodeChar, int32_t CharDir, bool TestMode);
-
     void AbortDownload() { PortIO_->AbortIO(); }
     // Bytes sent by the running or last transfer and their share of the block; true while none runs.
     bool GetDownloadState(int32_t& CompletionByteCount, int32_t& CompletionPercentage) const;
@@ -109,14 +105,16 @@ private:
     int32_t cellWidth() const;
     void FindLinePos(bool underline, int32_t& pos, int32_t& thick);
     void MeasureLines();
-    void DrawLineBar(int32_t pos, int32_t thick);
-    void RotateGlyph(int32_t rows, int32_t cols);
     static size_t CopyRows(const std::vector<uint8_t>& source, uint8_t* destination, size_t destinationSize,
                            size_t start, int32_t rows, int32_t stride, int32_t rowBytes);
     int32_t GrabGlyph(int32_t lines, int32_t left);
+    void WidenByBars(int64_t advance, int32_t scanned, int32_t& left, int32_t& right) const;
     int32_t MeasureGlyph(char16_t ch);
-    // The block's way: the glyph's box found on FreeType's image itself and its dots moved straight into the
-    // block, turned on the way where they are turned; the same dots as measuring, grabbing and turning give.
+    // Draws one UTF-16 code unit into GlyphBuf as the charset test compares it: no bars, upright; false when it
+    // has neither ink nor advance. The block's glyphs come from PlaceGlyph.
+    bool RenderChar(char16_t UnicodeChar);
+    // The block's way: the glyph's box found on FreeType's image itself (the box MeasureGlyph finds on the
+    // surface) and its dots moved straight into the block, turned on the way where they are turned.
     bool PlaceGlyph(char16_t ch);
     void WriteUpright(uint8_t* record) const;
     void WriteTurned(uint8_t* record) const;
@@ -129,12 +127,9 @@ private:
     bool FontStrikeout_ = false;
 
     std::unique_ptr<TPortIO> PortIO_ = TPortIO::create();
-    std::array<uint8_t, 9> BitLsb{};
-    std::array<uint8_t, 8> BitMsb{};
     static constexpr std::array<int32_t, 4> WeightTable{FW_NORMAL, FW_NORMAL, FW_BOLD, FW_BOLD};
     static constexpr std::array<uint8_t, 4> ItalicTable{0, 1, 0, 1};
     std::vector<uint8_t> GlyphBuf;
-    std::vector<uint8_t> RotBuf;
     std::vector<uint8_t> RefBuf;
     QByteArray FontBlock_;
     // The block under construction; swapped with FontBlock_ once complete, so its storage is reused.
@@ -155,7 +150,6 @@ private:
     int32_t GlyphSpacing = 0;
     int32_t RowStride = 0;
     int32_t GlyphRowBytes = 0;
-    int32_t RotStride = 0;
     int32_t RotRowBytes = 0;
     int32_t RefRowBytes = 0;
     int32_t RefLength = 0;
@@ -168,9 +162,6 @@ private:
         int32_t bottom = RasterSurface::DefaultHeight - 1;
     };
     InkArea Dirty;
-    // The rows of GlyphBuf that can hold dots of the glyph last grabbed (its ink and bars); the others are blank.
-    int32_t GlyphTop = 0;
-    int32_t GlyphBottom = -1;
     // The rows of the cell ORed together, one byte per byte column.
     std::array<uint8_t, 256> ColumnInk{};
     // The glyph PlaceGlyph placed: FreeType's image (valid until the font renders again), the image column of the

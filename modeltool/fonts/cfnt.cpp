@@ -106,8 +106,8 @@ void cfnt::setCHeight(double dHeight)
 {
     CHeight_ = dHeight;
     LogFont_.height = roundLong(dHeight * PixPerUnit_);
+    // Makes the screen font too.
     setCWidth(WidthPercent_);
-    CreateFnt();
 }
 
 int32_t cfnt::GetStyleIndex() const
@@ -120,18 +120,26 @@ int32_t cfnt::GetStyleIndex() const
 
 double cfnt::averageWidthPoints() const
 {
-    double average = 0;
-    {
+    // A size change asks for the same average several times; the renderer is asked again only when the font or
+    // the catalog it is drawn from changes.
+    const AverageKey key{CFaceName(), LogFont_.height, GetStyleIndex(), LogFont_.underline != 0,
+                         LogFont_.strikeOut != 0};
+    const std::shared_ptr<FontCatalog> catalog = FontCatalog::current();
+    if (!AverageKnown_ || !(AverageFor_ == key) || !catalog || AverageCatalog_.lock() != catalog) {
+        AverageKnown_ = false;
         TFontDownloader renderer;
-        renderer.setFontname(CFaceName());
-        renderer.setFontHeight(LogFont_.height);
+        renderer.setFontname(key.face);
+        renderer.setFontHeight(key.height);
         renderer.setFontWidth(0);
-        renderer.setFontStyle(GetStyleIndex());
-        renderer.setFontUnderline(LogFont_.underline != 0);
-        renderer.setFontStrikeout(LogFont_.strikeOut != 0);
-        average = renderer.GetAverageWidth();
+        renderer.setFontStyle(key.style);
+        renderer.setFontUnderline(key.underline);
+        renderer.setFontStrikeout(key.strikeOut);
+        AverageWidth_ = renderer.GetAverageWidth();
+        AverageFor_ = key;
+        AverageCatalog_ = catalog;
+        AverageKnown_ = true;
     }
-    return divide(average, ScrDPI_) * 72;
+    return divide(AverageWidth_, ScrDPI_) * 72;
 }
 
 double cfnt::unitFactor() const
@@ -197,19 +205,21 @@ int32_t cfnt::PrnHeight() const
 
 int32_t cfnt::PrnWidth()
 {
-    const int32_t printerDpi = MyCommon::CurFont().PrnXDPI();
-    if (printerDpi == 203)
-        setCScale(CScale_);
-    return roundLong(roundLong(YDotsPerUnit_ * CWidth_ / 4 * 3) * double(printerDpi) / 203);
+    return printerWidth(CWidth_);
 }
 
 int32_t cfnt::DefaultWidth()
 {
     DefaultWidthValue_ = averageWidthPoints() * unitFactor();
+    return printerWidth(DefaultWidthValue_);
+}
+
+int32_t cfnt::printerWidth(double width)
+{
     const int32_t printerDpi = MyCommon::CurFont().PrnXDPI();
     if (printerDpi == 203)
         setCScale(CScale_);
-    return roundLong(roundLong(YDotsPerUnit_ * DefaultWidthValue_ / 4 * 3) * double(printerDpi) / 203);
+    return roundLong(roundLong(YDotsPerUnit_ * width / 4 * 3) * double(printerDpi) / 203);
 }
 
 const QFont& cfnt::CreateFnt()

@@ -5,7 +5,9 @@
 #include <QFont>
 #include <QString>
 #include <cstdint>
+#include <memory>
 
+class FontCatalog;
 class QComboBox;
 
 // The font the user composes: a logical font in screen pixels for the preview, the screen and printer
@@ -87,6 +89,8 @@ private:
     int32_t GetStyleIndex() const;
     double averageWidthPoints() const;
     double unitFactor() const;
+    // A width in the unit as printer dots across.
+    int32_t printerWidth(double width);
 
     LogFont LogFont_;
     QFont hFont_;
@@ -101,4 +105,17 @@ private:
     int32_t PrnXDPI_ = 0;
     int32_t PrnYDPI_ = 0;
     double DefaultWidthValue_ = 0;
+    // The last average width the renderer gave (pixels), and for which font and catalog.
+    struct AverageKey {
+        QString face;
+        int32_t height = 0;
+        int32_t style = 0;
+        bool underline = false;
+        bool strikeOut = false;
+        bool operator==(const AverageKey&) const = default;
+    };
+    mutable bool AverageKnown_ = false;
+    mutable AverageKey AverageFor_;
+    mutable double AverageWidth_ = 0;
+    mutable std::weak_ptr<FontCatalog> AverageCatalog_;
 };

@@ -198,6 +198,13 @@ void FrmFntDown::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
+TFontDownloader& FrmFntDown::Renderer()
+{
+    if (!FontDownloader)
+        FontDownloader = std::make_unique<TFontDownloader>();
+    return *FontDownloader;
+}
+
 TPortIO& FrmFntDown::PortIO()
 {
     if (!PortIO_)

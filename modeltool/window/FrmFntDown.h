@@ -193,8 +193,6 @@ protected:
     void SessionEnding();
     // True when another instance of the program runs already (the program's instance lock is held elsewhere).
     bool AnotherInstanceRunning();
-    // This is a second instance: it unloads during start-up.
-    bool SecondInstance = false;
     virtual void btHelp_Click();
 
     // Start-up, in the order it runs: the language file and list, the start language, the port lists, the port of
@@ -234,7 +232,9 @@ protected:
     // Where the preview draws its sample: the inner rectangle of the preview box, which the window's size decides.
     QRect PreviewRect;
     void resizeEvent(QResizeEvent* event) override;
-    // The renderer and sender of soft fonts, made at start-up; the code-page filter tests faces with it.
+    // The renderer and sender of soft fonts, made on first use (the code-page filter at start-up tests faces with
+    // it); released when the window unloads.
+    TFontDownloader& Renderer();
     std::unique_ptr<TFontDownloader> FontDownloader;
     // Refills the range and unit lists in the current language, keeping their positions.
     void RefreshRangeUnitLists();
@@ -329,6 +329,10 @@ protected:
     virtual bool ChoosePrintFile(QString& path);
     // The print-file dialog, offering the name given; false when the user cancelled.
     bool AskPrintFile(const QString& suggestedName, QString& path);
+    // The shared file dialog for one file to save (any name) or open (an existing file), in folder, suggesting
+    // name; it gets back the options it had. False when cancelled or no file was chosen.
+    bool ChooseFile(bool save, bool confirmOverwrite, const QString& filter, const QString& suffix,
+                    const QString& folder, const QString& name, QString& path);
     // Where the print-file dialog opens: the program's "xml" folder, or the user's documents folder when that one
     // cannot be written.
     QString PrintFileFolder() const;
@@ -349,6 +353,8 @@ protected:
     // The printer-letter lists of the font-set list: both refilled with "a" to "z", and the rotation and letter
     // controls adapted to the number of free letters (FrmFntDownFontSet.cpp).
     void FillLetterCombos();
+    // The letters of the fonts in the set's list leave both letter lists.
+    void ReserveSetLetters();
     void UpdateRotationChoice();
     // -----------------------------------------------------------------------------------------------------------
 

@@ -100,17 +100,26 @@ bool FrmFntDown::ChoosePrintFile(QString& path)
 
 bool FrmFntDown::AskPrintFile(const QString& suggestedName, QString& path)
 {
+    return ChooseFile(true, false, QStringLiteral("Printer Files (*.prn)"), QString(), PrintFileFolder(), suggestedName,
+                      path);
+}
+
+bool FrmFntDown::ChooseFile(bool save, bool confirmOverwrite, const QString& filter, const QString& suffix,
+                            const QString& folder, const QString& name, QString& path)
+{
     // The dialog serves other commands too: it gets back the options it had.
     const QFileDialog::Options options = cdlConfig->options();
-    cdlConfig->setOptions(options | QFileDialog::DontConfirmOverwrite);
-    cdlConfig->setAcceptMode(QFileDialog::AcceptSave);
-    cdlConfig->setFileMode(QFileDialog::AnyFile);
-    cdlConfig->setNameFilter(QStringLiteral("Printer Files (*.prn)"));
-    cdlConfig->setDefaultSuffix(QString());
-    cdlConfig->setDirectory(PrintFileFolder());
-    cdlConfig->selectFile(suggestedName);
+    if (!confirmOverwrite)
+        cdlConfig->setOptions(options | QFileDialog::DontConfirmOverwrite);
+    cdlConfig->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    cdlConfig->setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    cdlConfig->setNameFilter(filter);
+    cdlConfig->setDefaultSuffix(suffix);
+    cdlConfig->setDirectory(folder);
+    cdlConfig->selectFile(name);
     const int answer = cdlConfig->exec();
     cdlConfig->setOptions(options);
+    cdlConfig->setDefaultSuffix(QString());
     const QStringList chosen = cdlConfig->selectedFiles();
     if (answer != QDialog::Accepted || chosen.isEmpty() || chosen.first().isEmpty())
         return false;
@@ -270,12 +279,7 @@ void FrmFntDown::btDelFonts_Click()
     if (SendCommand(cmbFontPort->currentText(), QStringLiteral("EK\"*\"")) == SendResult::Sent) {
         FillLetterCombos();
         // The fonts still waiting in the set keep their letters.
-        for (int row = 0; row < ViewFonts->topLevelItemCount(); ++row) {
-            Ctl::setText(CmbGF[0], ViewFonts->topLevelItem(row)->text(1));
-            const int at = CmbGF[0]->currentIndex();
-            Ctl::removeItem(CmbGF[1], at);
-            Ctl::removeItem(CmbGF[0], at);
-        }
+        ReserveSetLetters();
         UpdateRotationChoice();
         FreeMemoryKB = MemoryTotalKB();
         Label12[0]->setText(QString::number(MemoryTotalKB()) + QLatin1Char('K'));

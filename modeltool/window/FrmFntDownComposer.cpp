@@ -6,6 +6,7 @@
 #include "modeltool/common/Globals.h"
 #include "modeltool/common/MyCommon.h"
 #include "modeltool/fonts/CChrCollection.h"
+#include "modeltool/fonts/CodePages.h"
 #include "modeltool/fonts/FontObjects.h"
 #include "modeltool/fonts/cfnt.h"
 #include "modeltool/forms/Ctl.h"
@@ -110,6 +111,13 @@ void refuseWidth(QComboBox* list, const QString& text)
     Ctl::setListIndex(list, 0);
 }
 
+// The definition takes the composed font's width and its natural width, in printer dots.
+void storeWidths(cfnt& font, CChrCollection& def)
+{
+    def.setFontWidth(font.PrnWidth());
+    def.setDefaultFontWidth(font.DefaultWidth());
+}
+
 } // namespace
 
 void FrmFntDown::LstFnt_Click()
@@ -123,7 +131,7 @@ void FrmFntDown::LstFnt_Click()
     MyCommon::CurFontDef().setFontname(face);
     // Which code pages the face can render is known only after the filter, when the focus leaves the face list.
     Ctl::clearList(CmbFCodePage);
-    Ctl::addItem(CmbFCodePage, QStringLiteral("ASCII 32-127"));
+    Ctl::addItem(CmbFCodePage, CodePages::asciiChoice());
     Ctl::setListIndex(CmbFCodePage, 0);
 }
 
@@ -160,8 +168,7 @@ void FrmFntDown::LstSize_Change()
         const QString shown = SizeText.contains(QLatin1Char(',')) ? SizeText.chopped(1) : SizeText;
         Ctl::setText(LstSize, shown);
         LstWidth_Change();
-        def.setFontWidth(font.PrnWidth());
-        def.setDefaultFontWidth(font.DefaultWidth());
+        storeWidths(font, def);
     } catch (const ComError&) {
         if (SizeText.isEmpty())
             return;
@@ -210,8 +217,7 @@ void FrmFntDown::LstWidth_Click()
         const double percent = at == 0 || entry == QLatin1String("100") ? 0 : leadingNumber(entry);
         font.setCWidth(percent);
         RefreshPreview();
-        def.setFontWidth(font.PrnWidth());
-        def.setDefaultFontWidth(font.DefaultWidth());
+        storeWidths(font, def);
     } catch (const ComError&) {
         refuseWidth(LstWidth, LstWidth->currentText());
     }
@@ -230,8 +236,7 @@ void FrmFntDown::LstWidth_Change()
             w = w.left(3);
         font.setCWidth(number(w));
         RefreshPreview();
-        def.setFontWidth(font.PrnWidth());
-        def.setDefaultFontWidth(font.DefaultWidth());
+        storeWidths(font, def);
     } catch (const ComError&) {
         refuseWidth(LstWidth, w);
         return;
@@ -392,17 +397,14 @@ void FrmFntDown::RefreshRangeUnitLists()
     if (!texts(cmbUnit, 1130, 1134, units))
         return;
 
-    int at = cmbRange->currentIndex();
-    Ctl::clearList(cmbRange);
-    for (const QString& text : std::as_const(ranges))
-        Ctl::addItem(cmbRange, text);
-    Ctl::setListIndex(cmbRange, at);
-
-    at = cmbUnit->currentIndex();
-    Ctl::clearList(cmbUnit);
-    for (const QString& text : std::as_const(units))
-        Ctl::addItem(cmbUnit, text);
-    Ctl::setListIndex(cmbUnit, at);
+    // Each list keeps its position.
+    for (const auto& [list, entries] : {std::pair{cmbRange, &ranges}, std::pair{cmbUnit, &units}}) {
+        const int at = list->currentIndex();
+        Ctl::clearList(list);
+        for (const QString& text : std::as_const(*entries))
+            Ctl::addItem(list, text);
+        Ctl::setListIndex(list, at);
+    }
 
     FillFontList();
 }

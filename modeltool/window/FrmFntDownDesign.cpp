@@ -2,6 +2,7 @@
 #include "modeltool/window/FrmFntDown.h"
 
 #include "modeltool/fonts/CodePages.h"
+#include "modeltool/fonts/FontSetList.h"
 #include "modeltool/forms/Ctl.h"
 
 #include <QCheckBox>
@@ -124,15 +125,12 @@ void FrmFntDown::buildFontSelection(QWidget* page)
     Frame2 = new QGroupBox(QStringLiteral("Bitmap Font Name/Rotation:"));
     nameControl(Frame2, QStringLiteral("Frame2"), -1, 1114);
     auto* rotation = new QGridLayout(Frame2);
-    const QString rotationText[] = {QStringLiteral("0°/180°"), QStringLiteral("90°/270°")};
     for (int i = 0; i < 2; ++i) {
         CmbGF[i] = newList(2);
         nameControl(CmbGF[i], QStringLiteral("CmbGF"), i);
-        for (char16_t letter = u'a'; letter <= u'z'; ++letter)
-            Ctl::addItem(CmbGF[i], QString(QChar(letter)));
-        ChkGF[i] = new QCheckBox(rotationText[i], Frame2);
+        ChkGF[i] = new QCheckBox(FontSetList::rotationText(i), Frame2);
         nameControl(ChkGF[i], QStringLiteral("ChkGF"), i);
-        Option1[i] = new QRadioButton(rotationText[i], Frame2);
+        Option1[i] = new QRadioButton(FontSetList::rotationText(i), Frame2);
         nameControl(Option1[i], QStringLiteral("Option1"), i);
         Option1[i]->setVisible(false);
         rotation->addWidget(CmbGF[i], i, 0);
@@ -140,6 +138,7 @@ void FrmFntDown::buildFontSelection(QWidget* page)
         rotation->addWidget(ChkGF[i], i, 1);
         rotation->addWidget(Option1[i], i, 1);
     }
+    FillLetterCombos();
     // The first rotation is wanted and its letter list open; the second is off until its box is ticked.
     ChkGF[0]->setChecked(true);
     CmbGF[1]->setEnabled(false);
@@ -180,7 +179,7 @@ void FrmFntDown::buildFontDownload(QWidget* page)
 {
     ViewFonts = new QTreeWidget;
     nameControl(ViewFonts, QStringLiteral("ViewFonts"));
-    ViewFonts->setColumnCount(6);
+    ViewFonts->setColumnCount(FontSetList::ColumnCount);
     ViewFonts->setHeaderLabels({QStringLiteral("Font"), QStringLiteral("Printer Font Name"), QStringLiteral("Rotation"),
                                 QStringLiteral("Size"), QStringLiteral("Required Memory"),
                                 QStringLiteral("Output Range")});
@@ -189,7 +188,6 @@ void FrmFntDown::buildFontDownload(QWidget* page)
     ViewFonts->setAllColumnsShowFocus(true);
     ViewFonts->setSelectionMode(QAbstractItemView::ExtendedSelection);
     ViewFonts->setSelectionBehavior(QAbstractItemView::SelectRows);
-    ViewFonts->setEnabled(false);
     ViewFonts->header()->resizeSections(QHeaderView::ResizeToContents);
 
     PgB = new QProgressBar;
@@ -211,8 +209,8 @@ void FrmFntDown::buildFontDownload(QWidget* page)
     btCancel = new QPushButton(QStringLiteral("Cancel"));
     nameControl(btCancel, QStringLiteral("btCancel"), -1, 1213);
     // Nothing to act on yet: the set is empty and no download runs.
-    for (QPushButton* b : {BtDel, btProperties, btStore, BtDownload, btCancel})
-        b->setEnabled(false);
+    EnableSetButtons(false);
+    btCancel->setEnabled(false);
 
     Lb1[9] = new QLabel(QStringLiteral("Download Port:"));
     nameControl(Lb1[9], QStringLiteral("Lb1"), 9, 1214);

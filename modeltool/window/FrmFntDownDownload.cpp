@@ -158,9 +158,9 @@ bool FrmFntDown::SendFont(int32_t i, const QString& port, bool isPrintFile)
     const bool append = isPrintFile && i != 1;
     const CChrCollection& f = *MyCommon::CurFontSet().Item(i);
     const uint8_t letter = uint8_t(f.DeviceFontName().isEmpty() ? 0 : f.DeviceFontName().at(0).unicode() & 0xFF);
-    FontDownloader->BuildFontData(letter, f.FontRotation(), CodeList, int32_t(CodeList.size()));
+    Renderer().BuildFontData(letter, f.FontRotation(), CodeList, int32_t(CodeList.size()));
     int32_t result = 0;
-    FontDownloader->SendFontData(port, append, result);
+    Renderer().SendFontData(port, append, result);
     int32_t textId = 0;
     switch (result) {
     case -1: textId = 1007; break;
@@ -178,7 +178,7 @@ void FrmFntDown::Timer1_Timer()
 {
     int32_t bytes = 0;
     int32_t percent = 0;
-    FontDownloader->GetDownloadState(bytes, percent);
+    Renderer().GetDownloadState(bytes, percent);
     const int32_t v = ProgressBase + percent;
     // The bar is filled only when the download has completed.
     if (PgB->maximum() > v)
@@ -188,5 +188,5 @@ void FrmFntDown::Timer1_Timer()
 void FrmFntDown::btCancel_Click()
 {
     AbortRequested = true;
-    FontDownloader->AbortDownload();
+    Renderer().AbortDownload();
 }

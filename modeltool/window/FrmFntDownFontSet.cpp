@@ -8,22 +8,24 @@
 #include "modeltool/common/MyCommon.h"
 #include "modeltool/fonts/CChrCollection.h"
 #include "modeltool/fonts/CFntCollection.h"
+#include "modeltool/fonts/CodePages.h"
 #include "modeltool/fonts/FontObjects.h"
+#include "modeltool/fonts/FontRanges.h"
+#include "modeltool/fonts/FontSetList.h"
 #include "modeltool/fonts/FrmFntProperties.h"
 #include "modeltool/fonts/TFontDownloader.h"
 #include "modeltool/fonts/cfnt.h"
 #include "modeltool/forms/Ctl.h"
 #include "modeltool/forms/ErrorBox.h"
+#include "modeltool/forms/Hourglass.h"
 #include "platform/base/ComError.h"
 #include "platform/base/Variant.h"
 #include "platform/system/MessageBoxService.h"
 #include "platform/system/SystemLocale.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
@@ -36,17 +38,7 @@ namespace {
 // The memory every font needs besides its glyphs, in KB.
 constexpr double FontOverheadKB = 6.0;
 constexpr int32_t DeleteKey = 46;
-// The custom range's code, and the fixed ranges' first code (their list positions follow from it).
-constexpr int32_t CustomRangeCode = 235;
-constexpr int32_t FirstRangeCode = 71;
-constexpr int32_t LastRangeCode = 75;
-constexpr int CustomRangePosition = 5;
 constexpr int DotsUnitPosition = 4;
-
-enum Column { FontColumn, LetterColumn, RotationColumn, SizeColumn, MemoryColumn, RangeColumn };
-
-const QString Upright = QStringLiteral("0°/180°");
-const QString Turned = QStringLiteral("90°/270°");
 
 double threeDecimals(double value)
 {
@@ -66,14 +58,6 @@ QString generalForm(double value)
     return NumberToText(value, SystemLocale::decimalSeparator());
 }
 
-class Hourglass {
-public:
-    Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Hourglass() { QApplication::restoreOverrideCursor(); }
-    Hourglass(const Hourglass&) = delete;
-    Hourglass& operator=(const Hourglass&) = delete;
-};
-
 CChrCollection& fontOfSet(int32_t i)
 {
     CChrCollection* font = MyCommon::CurFontSet().Item(i);
@@ -89,6 +73,8 @@ void fitColumns(QTreeWidget* list)
         list->resizeColumnToContents(c);
 }
 
+using enum FontSetList::Column;
+
 } // namespace
 
 void FrmFntDown::FillLetterCombos()
@@ -97,6 +83,17 @@ void FrmFntDown::FillLetterCombos()
         Ctl::clearList(list);
         for (char16_t letter = u'a'; letter <= u'z'; ++letter)
             Ctl::addItem(list, QString(QChar(letter)));
+    }
+}
+
+void FrmFntDown::ReserveSetLetters()
+{
+    for (int row = 0; row < ViewFonts->topLevelItemCount(); ++row) {
+        const int at = CmbGF[0]->findText(ViewFonts->topLevelItem(row)->text(LetterColumn));
+        if (at >= 0) {
+            Ctl::removeItem(CmbGF[1], at);
+            Ctl::removeItem(CmbGF[0], at);
+        }
     }
 }
 
@@ -156,13 +153,13 @@ void FrmFntDown::btSelect_Click()
     if (def.Count() == 0) {
         MyCommon::RangeName = QStringLiteral("Full ASCII");
         MyCommon::RangeText = MyCommon::AppInfo().GetLanguage(1140);
-        MyCommon::RangeCode = 71;
+        MyCommon::RangeCode = FontRanges::FirstCode;
     }
     QTreeWidgetItem* row = nullptr;
     // One font per rotation wanted, each under its own letter; the letter leaves both lists.
     if (CmbGF[0]->isEnabled()) {
         def.setFontRotation(0);
-        if (!AddFontToSet(row, CmbGF[0], Upright))
+        if (!AddFontToSet(row, CmbGF[0], FontSetList::rotationText(0)))
             return;
         const int at = CmbGF[0]->currentIndex();
         Ctl::removeItem(CmbGF[1], at);
@@ -170,7 +167,7 @@ void FrmFntDown::btSelect_Click()
     }
     if (CmbGF[1]->isEnabled()) {
         def.setFontRotation(1);
-        if (!AddFontToSet(row, CmbGF[1], Turned))
+        if (!AddFontToSet(row, CmbGF[1], FontSetList::rotationText(1)))
             return;
         const int at = CmbGF[1]->currentIndex();
         Ctl::removeItem(CmbGF[0], at);
@@ -249,7 +246,7 @@ void FrmFntDown::EstimateFontMemory(int32_t i, double& kb, bool& ok)
     BuildCodeList(i);
     int32_t bytes = 0;
     bool measured = false;
-    FontDownloader->EstimateMemory(fontOfSet(i).FontRotation(), CodeList, int32_t(CodeList.size()), bytes, measured);
+    Renderer().EstimateMemory(fontOfSet(i).FontRotation(), CodeList, int32_t(CodeList.size()), bytes, measured);
     ok = measured;
     kb = measured ? bytes / 1024.0 : 0.0;
 }
@@ -257,9 +254,7 @@ void FrmFntDown::EstimateFontMemory(int32_t i, double& kb, bool& ok)
 void FrmFntDown::SetupDownloaderFont(int32_t i)
 {
     const CChrCollection& f = fontOfSet(i);
-    if (!FontDownloader)
-        FontDownloader = std::make_unique<TFontDownloader>();
-    TFontDownloader& renderer = *FontDownloader;
+    TFontDownloader& renderer = Renderer();
     renderer.setFontname(f.fontname());
     renderer.setFontHeight(f.FontHeight());
     renderer.setFontWidth(f.FontWidth());
@@ -277,7 +272,7 @@ void FrmFntDown::BuildCodeList(int32_t i)
         CodeList.reserve(f.Count());
         for (int32_t j = 1; j <= f.Count(); ++j) {
             const CPoint& c = f.GetItem(j);
-            CodeList.append((c.UnicodeNumber() & 0xFFFF) | ((c.CurNumber() & 0xFF) << 16));
+            CodeList.append(CodePages::characterEntry(c.UnicodeNumber(), c.CurNumber()));
         }
         return;
     }
@@ -285,7 +280,7 @@ void FrmFntDown::BuildCodeList(int32_t i)
     const QList<int32_t> table = f.FontCodes().value_or(QList<int32_t>());
     CodeList.reserve(table.size());
     for (qsizetype k = 0; k < table.size(); ++k)
-        CodeList.append((table[k] & 0xFFFF) | (int32_t((k + 32) & 0xFF) << 16));
+        CodeList.append(CodePages::characterEntry(table[k], int32_t(k) + CodePages::FirstCode));
 }
 
 void FrmFntDown::FillFontList()
@@ -293,11 +288,7 @@ void FrmFntDown::FillFontList()
     // The unit and range names as the composer's lists show them in the current language.
     const QString dots = cmbUnit->count() > DotsUnitPosition ? cmbUnit->itemText(DotsUnitPosition) : QString();
     const auto rangeName = [this](int32_t code) {
-        int at = -1;
-        if (code >= FirstRangeCode && code <= LastRangeCode)
-            at = code - FirstRangeCode;
-        else if (code == CustomRangeCode)
-            at = CustomRangePosition;
+        const int at = FontRanges::position(code);
         return at >= 0 && at < cmbRange->count() ? cmbRange->itemText(at) : QString();
     };
     ViewFonts->clear();
@@ -307,7 +298,7 @@ void FrmFntDown::FillFontList()
         auto* item = new QTreeWidgetItem(ViewFonts);
         item->setText(FontColumn, f.fontname());
         item->setText(LetterColumn, f.DeviceFontName());
-        item->setText(RotationColumn, f.FontRotation() == 0 ? Upright : Turned);
+        item->setText(RotationColumn, FontSetList::rotationText(f.FontRotation()));
         item->setText(SizeColumn, QString::number(f.FontHeight()) + QLatin1Char(' ') + dots);
         item->setText(MemoryColumn, generalForm(f.ReqMemory()) + QLatin1Char('K'));
         item->setText(RangeColumn, rangeName(f.FontRange()));
@@ -356,22 +347,8 @@ QString FrmFntDown::FontSetFolder() const
 
 bool FrmFntDown::ChooseFontSetFile(bool store, QString& path)
 {
-    // The dialog serves other commands too: it gets back the options it had.
-    const QFileDialog::Options options = cdlConfig->options();
-    cdlConfig->setAcceptMode(store ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    cdlConfig->setFileMode(store ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    cdlConfig->setNameFilter(QStringLiteral("Zelvanix font set (*.zfs)"));
-    cdlConfig->setDefaultSuffix(QStringLiteral("zfs"));
-    cdlConfig->setDirectory(FontSetFolder());
-    cdlConfig->selectFile(store ? QStringLiteral("FontSet") + QString::number(FontSetCounter) : QString());
-    const int answer = cdlConfig->exec();
-    cdlConfig->setOptions(options);
-    cdlConfig->setDefaultSuffix(QString());
-    const QStringList chosen = cdlConfig->selectedFiles();
-    if (answer != QDialog::Accepted || chosen.isEmpty() || chosen.first().isEmpty())
-        return false;
-    path = chosen.first();
-    return true;
+    return ChooseFile(store, true, QStringLiteral("Zelvanix font set (*.zfs)"), QStringLiteral("zfs"), FontSetFolder(),
+                      store ? QStringLiteral("FontSet") + QString::number(FontSetCounter) : QString(), path);
 }
 
 void FrmFntDown::btStore_Click()
@@ -401,15 +378,9 @@ void FrmFntDown::btLoad_Click()
     RequiredMemoryKB = 0;
     FillLetterCombos();
     FillFontList();
-    for (int32_t i = 1; i <= set.Count(); ++i) {
-        const CChrCollection& f = *set.Item(i);
-        const int at = CmbGF[0]->findText(f.DeviceFontName());
-        if (at >= 0) {
-            Ctl::removeItem(CmbGF[1], at);
-            Ctl::removeItem(CmbGF[0], at);
-        }
-        RequiredMemoryKB += f.ReqMemory();
-    }
+    ReserveSetLetters();
+    for (int32_t i = 1; i <= set.Count(); ++i)
+        RequiredMemoryKB += set.Item(i)->ReqMemory();
     UpdateRotationChoice();
     lbReqMemSum->setText(generalForm(RequiredMemoryKB) + QLatin1Char('K'));
     EnableSetButtons(ViewFonts->topLevelItemCount() > 0);

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QPalette>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTextEdit>
 #include <cmath>
 
@@ -116,15 +117,11 @@ std::pair<bool, bool> FrmFntDown::SetCheckboxesFromTotal(int32_t totalKB)
         boxes = {true, true};
     else
         return {false, false}; // a total the options cannot give: the user's choice stands
-    SettingCheckboxes = true;
-    try {
+    {
+        const QScopedValueRollback setting(SettingCheckboxes, true);
         Ctl::setValue(ChkMem, boxes.first);
         Ctl::setValue(ChkMemCart, boxes.second);
-    } catch (...) {
-        SettingCheckboxes = false;
-        throw;
     }
-    SettingCheckboxes = false;
     return boxes;
 }
 
@@ -150,9 +147,8 @@ void FrmFntDown::ShowMemoryReadBack(const PrinterReplies::Memory& memory, ReadBa
     const auto [extraChecked, cartridgeChecked] = SetCheckboxesFromTotal(memory.sizes[R::TotalKB]);
     if (memory.hasAsianFont()) {
         // The Asian font lives on a memory cartridge.
-        SettingCheckboxes = true;
+        const QScopedValueRollback setting(SettingCheckboxes, true);
         Ctl::setValue(ChkMemCart, true);
-        SettingCheckboxes = false;
     }
     switch (by) {
     case ReadBackBy::MemoryDisplay: ChkMemCart->setEnabled(false); break;

@@ -6,20 +6,19 @@
 #include "modeltool/fonts/CChrCollection.h"
 #include "modeltool/fonts/CodePages.h"
 #include "modeltool/fonts/FontObjects.h"
+#include "modeltool/fonts/FontRanges.h"
 #include "modeltool/fonts/FrmCharSet.h"
 #include "modeltool/fonts/TFontDownloader.h"
 #include "modeltool/fonts/cfnt.h"
 #include "modeltool/forms/Ctl.h"
 #include "modeltool/forms/ErrorBox.h"
+#include "modeltool/forms/Hourglass.h"
 #include "platform/base/ComError.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QPushButton>
 
 namespace {
-
-const QString AsciiEntry = QStringLiteral("ASCII 32-127");
 
 // The code pages of the list in table order; the blanks inside the texts are part of them.
 const char* const CodePageEntries[] = {
@@ -56,29 +55,6 @@ int32_t codePageNumber(const QString& entry)
     return n;
 }
 
-// The fixed ranges by position of the range list: first and last code-table index, name and code.
-struct FixedRange {
-    int32_t from;
-    int32_t to;
-    const char* name;
-    int32_t code;
-};
-constexpr FixedRange FixedRanges[] = {
-    {0, 95, "ASCII (32-127)", 71}, {0, 223, "Full ASCII", 72}, {65, 90, "Lower Case", 73},
-    {33, 58, "Upper Case", 74},    {16, 25, "Numeric", 75},
-};
-constexpr int FullRange = 1;
-constexpr int CustomRange = 5;
-
-// The hourglass for the scope of a long step; the pointer shown before comes back on every way out.
-class Hourglass {
-public:
-    Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Hourglass() { QApplication::restoreOverrideCursor(); }
-    Hourglass(const Hourglass&) = delete;
-    Hourglass& operator=(const Hourglass&) = delete;
-};
-
 } // namespace
 
 void FrmFntDown::LoadCodeTable(bool asciiOnly)
@@ -92,14 +68,14 @@ void FrmFntDown::CmbFCodePage_Click()
     try {
         const QString entry = CmbFCodePage->currentText();
         int32_t n = CodePages::AsciiCodePage;
-        if (entry != AsciiEntry)
+        if (entry != CodePages::asciiChoice())
             n = codePageNumber(entry);
         else
             AsciiOnlyCodePage = true;
         CodePageMap = CodePages::text(n);
         LoadCodeTable(AsciiOnlyCodePage);
         // The characters come from the new table, also when the position stays.
-        Ctl::setListIndex(cmbRange, AsciiOnlyCodePage ? 0 : FullRange);
+        Ctl::setListIndex(cmbRange, AsciiOnlyCodePage ? 0 : FontRanges::FullPosition);
     } catch (const ComError& e) {
         if (e.number() != ErrorNumbers::TypeMismatch)
             ErrorBox::Show(e, 2);
@@ -115,19 +91,19 @@ void FrmFntDown::SetOutputRange()
 {
     BtBrowse->setEnabled(false);
     const int at = cmbRange->currentIndex();
-    if (at == FullRange && AsciiOnlyCodePage) {
+    if (at == FontRanges::FullPosition && AsciiOnlyCodePage) {
         // The 96 codes of the ASCII choice hold no full range.
         Ctl::setListIndex(cmbRange, 0);
         return;
     }
-    if (at == CustomRange) {
+    if (at == FontRanges::CustomPosition) {
         // The characters stay as they are until the picker changes them.
         BtBrowse->setEnabled(true);
         return;
     }
-    if (at < 0 || at >= CustomRange)
+    if (at < 0 || at >= FontRanges::FixedCount)
         return;
-    const FixedRange& range = FixedRanges[at];
+    const FontRanges::Fixed& range = FontRanges::FixedRanges[at];
     SelectRange(range.from, range.to);
     MyCommon::RangeName = QString::fromLatin1(range.name);
     MyCommon::RangeText = cmbRange->itemText(at);
@@ -160,12 +136,10 @@ void FrmFntDown::FilterCodePages()
 {
     try {
         Ctl::clearList(CmbFCodePage);
-        Ctl::addItem(CmbFCodePage, AsciiEntry);
+        Ctl::addItem(CmbFCodePage, CodePages::asciiChoice());
         FillCodePageList();
 
-        if (!FontDownloader)
-            FontDownloader = std::make_unique<TFontDownloader>();
-        TFontDownloader& renderer = *FontDownloader;
+        TFontDownloader& renderer = Renderer();
         renderer.setFontname(MyCommon::CurFont().CFaceName());
         renderer.setFontStyle(0);
         renderer.setFontUnderline(false);

@@ -49,7 +49,6 @@ void FrmFntDown::Form_Load()
     try {
         if (AnotherInstanceRunning()) {
             // The instance that runs already is left alone; this one ends without showing its window.
-            SecondInstance = true;
             MyCommon::AppInfo().MyMsg(1015, MessageBoxService::Exclamation);
             close();
             return;
@@ -77,7 +76,6 @@ void FrmFntDown::Form_Load()
         Ctl::setListIndex(cmbTgPrinter, 0);
         Ctl::setListIndex(cmbUnit, 0);
         Ctl::setListIndex(LstSize, 19);
-        FontDownloader = std::make_unique<TFontDownloader>();
         FilterCodePages();
 
         ShowPortErrors = false;
@@ -122,9 +120,6 @@ void FrmFntDown::Form_Unload(int& /*Cancel*/)
     MyCommon::ReleaseCurFontSet();
     MyCommon::ReleaseCurFontDef();
     MyCommon::ReleaseAppInfo();
-    // A second instance ends here; its renderer was never made.
-    if (SecondInstance)
-        return;
     FontDownloader.reset();
 }
 

@@ -259,3 +259,36 @@ TEST_F(CfntTest, FontListIsFilledWithoutHandlersOrSelection)
     EXPECT_EQ(font().ScrDPI(), screen ? qRound(screen->logicalDotsPerInchY()) : 96);
     Ctl::detach(&list);
 }
+
+TEST_F(CfntTest, AverageWidthIsMeasuredAnewForAnotherFaceStyleOrHeight)
+{
+    // The average is kept between calls for the font it was measured for; points make the value the average
+    // itself (pixels x 72 / 96).
+    const auto points = [](const QString& face, int32_t pixels, int32_t style) {
+        TFontDownloader renderer;
+        renderer.setFontname(face);
+        renderer.setFontHeight(pixels);
+        renderer.setFontStyle(style);
+        return renderer.GetAverageWidth() * 72 / 96;
+    };
+    cfnt& f = font();
+    f.setScrDPI(96);
+    f.setPrnXDPI(203);
+    f.setPrnYDPI(203);
+    f.setCScale(QStringLiteral("3"));
+    f.setCHeight(30); // 40 pixels
+    f.DefaultWidth();
+    EXPECT_DOUBLE_EQ(f.DefaultWidthValue(), points(kSans, 40, 0));
+    f.setCItalic(1);
+    f.setCWeight(700);
+    f.DefaultWidth();
+    EXPECT_DOUBLE_EQ(f.DefaultWidthValue(), points(kSans, 40, 3));
+    f.setCHeight(15); // 20 pixels
+    f.DefaultWidth();
+    EXPECT_DOUBLE_EQ(f.DefaultWidthValue(), points(kSans, 20, 3));
+    const QString mono = QStringLiteral("DejaVu Sans Mono");
+    f.setCFaceName(mono);
+    f.DefaultWidth();
+    EXPECT_DOUBLE_EQ(f.DefaultWidthValue(), points(mono, 20, 3));
+    EXPECT_NE(points(mono, 20, 3), points(kSans, 20, 3));
+}
