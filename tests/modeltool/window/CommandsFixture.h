@@ -3,6 +3,7 @@
 #include "MainWindowFixture.h"
 #include "modeltool/link/TPortIO.h"
 #include "platform/devices/PortMap.h"
+#include "support/FileBytes.h"
 #include "support/SimulatedPrinter.h"
 
 #include <QCheckBox>
@@ -78,14 +79,6 @@ protected:
         PortMap::setExplicit(port, path);
     }
 
-    std::vector<QString> shownTexts() const
-    {
-        std::vector<QString> texts;
-        for (const auto& box : boxes.shown)
-            texts.push_back(box.text);
-        return texts;
-    }
-
     // Answers the window's next print-file dialog: notes the folder and the name it offers, then chooses path (an
     // empty path cancels).
     struct Offer {
@@ -110,12 +103,6 @@ protected:
                 static_cast<QDialog*>(dialog)->accept();
             }
         });
-    }
-
-    static QByteArray contents(const QString& path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
     }
 
     static QByteArray frame(const char* query) { return QByteArray("\r\n\r\n\r\n") + query + "\r\n"; }

@@ -5,6 +5,7 @@
 #include "modeltool/fonts/CFntCollection.h"
 #include "modeltool/fonts/FontObjects.h"
 #include "modeltool/fonts/TFontDownloader.h"
+#include "support/ComboEntries.h"
 #include "support/FakeEventPump.h"
 #include "support/TestFontsSuite.h"
 
@@ -96,12 +97,5 @@ protected:
         return out;
     }
 
-    static QString letters(const QComboBox* list)
-    {
-        QString out;
-        for (int i = 0; i < list->count(); ++i)
-            out += list->itemText(i);
-        return out;
-    }
-
+    static QString letters(const QComboBox* list) { return testenv::entries(list).join(QString()); }
 };
