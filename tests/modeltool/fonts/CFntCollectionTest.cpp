@@ -12,6 +12,7 @@
 #include "support/FileBytes.h"
 #include "support/RegisteredLibrary.h"
 #include "support/TestApplication.h"
+#include "support/TestLanguageFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -91,8 +92,7 @@ protected:
         ASSERT_TRUE(testenv::writeBytes(language, "<Texts>\n\t<English>\n\t\t<1030>\n\t\t\"" +
                                                       Cp1252::encode(Unreadable) +
                                                       "\"\n\t\t</1030>\n\t</English>\n</Texts>\n"));
-        ASSERT_TRUE(MyCommon::AppInfo().MakeDoc(language));
-        MyCommon::AppInfo().ChangeLanguage(QStringLiteral("English"));
+        ASSERT_TRUE(testenv::loadLanguageFile(language));
     }
     void TearDown() override { SystemLocale::setOverride(std::nullopt); }
 

@@ -22,13 +22,9 @@ protected:
     void SetUp() override
     {
         TestApplication::ensure();
-        testenv::LanguageTexts texts;
-        for (int id = 3001; id <= 3016; ++id)
-            texts[id] = QStringLiteral("T%1").arg(id);
-        const QString file =
-            testenv::writeLanguageFile(dir.filePath(QStringLiteral("texts.txt")), {{QStringLiteral("English"), texts}});
-        ASSERT_TRUE(MyCommon::AppInfo().MakeDoc(file));
-        MyCommon::AppInfo().ChangeLanguage(QStringLiteral("English"));
+        const QString file = testenv::writeLanguageFile(dir.filePath(QStringLiteral("texts.txt")),
+                                                        {{QStringLiteral("English"), testenv::idTexts(3001, 3016)}});
+        ASSERT_TRUE(testenv::loadLanguageFile(file));
     }
 
     static CChrCollection font(const QString& name, int style, uint8_t underline, uint8_t strikeout)

@@ -51,10 +51,9 @@ protected:
     void SetUp() override
     {
         MainWindowTest::SetUp();
-        testenv::LanguageTexts texts;
-        for (int id : {1000, 1003, 1004, 1005, 1006, 1007, 1008, 1011, 1031})
-            texts[id] = QStringLiteral("T%1").arg(id);
-        testenv::writeLanguageFile(languageFilePath(), {{QStringLiteral("English"), texts}});
+        testenv::writeLanguageFile(
+            languageFilePath(),
+            {{QStringLiteral("English"), testenv::idTexts({1000, 1003, 1004, 1005, 1006, 1007, 1008, 1011, 1031})}});
         PortMap::setExplicit(QStringLiteral("COM1"), printer.devicePath());
     }
 
