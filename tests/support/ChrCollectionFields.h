@@ -17,8 +17,8 @@ struct ChrCollectionFields {
         int32_t unicode = 0;
     };
 
-    QString deviceFontName;
-    QString fontname;
+    QString deviceFontName{};
+    QString fontname{};
     int32_t height = 0;
     int32_t width = 0;
     int32_t style = 0;
@@ -28,8 +28,8 @@ struct ChrCollectionFields {
     int32_t range = 0;
     double reqMemory = 0.0;
     int32_t defaultWidth = 0;
-    std::optional<QList<int32_t>> codes;
-    QList<Char> chars; // added in this order
+    std::optional<QList<int32_t>> codes{};
+    QList<Char> chars{}; // added in this order
 
     CChrCollection make() const
     {
