@@ -47,11 +47,8 @@ protected:
     }
     void TearDown() override
     {
-        MyCommon::ReleaseAppInfo();
-        Registry::unmount(HKEY_LOCAL_MACHINE, QStringLiteral("SYSTEM\\CurrentControlSet\\Enum\\FTDIBUS"));
-        ModelParams::setProgramFolder(QString());
+        testenv::unmountAdapterRegistryView();
         SystemLocale::setOverride(std::nullopt);
-        Globals::AppTitle.clear();
     }
 
     FakeMessageBox boxes;

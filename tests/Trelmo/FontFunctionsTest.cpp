@@ -4,6 +4,7 @@
 #include "platform/base/ComError.h"
 #include "platform/system/TempFolder.h"
 #include "support/FakeMessageBox.h"
+#include "support/FileBytes.h"
 #include "support/ScopedEnv.h"
 #include "support/ScopedFontConfig.h"
 #include "support/TestFonts.h"
@@ -19,23 +20,11 @@
 
 namespace {
 
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // A copy of a DejaVu face whose header says revision `revision` (16.16) and whose date is `modified`.
 bool copyWithRevision(const QString& face, const QString& target, uint32_t revision,
                       const QDateTime& modified = QDateTime::currentDateTime())
 {
-    QByteArray bytes = readFile(TestFonts::dejaVuPath(face));
+    QByteArray bytes = testenv::fileBytes(TestFonts::dejaVuPath(face));
     const auto u16 = [&](int at) { return (uchar(bytes[at]) << 8) | uchar(bytes[at + 1]); };
     const auto u32 = [&](int at) { return uint32_t(u16(at)) << 16 | uint32_t(u16(at + 2)); };
     const int tables = u16(4);
@@ -48,7 +37,7 @@ bool copyWithRevision(const QString& face, const QString& target, uint32_t revis
         }
     }
     QFile file(target);
-    return writeFile(target, bytes) && file.open(QIODevice::ReadWrite) &&
+    return testenv::writeBytes(target, bytes) && file.open(QIODevice::ReadWrite) &&
            file.setFileTime(modified, QFileDevice::FileModificationTime);
 }
 
@@ -107,10 +96,10 @@ TEST_F(FontFunctionsTest, NamesComeFromTheFontFiles)
               QStringLiteral("DejaVu Sans"));
 
     // A bitmap font has only a name: its family and sizes, or a Windows bitmap font's own description.
-    ASSERT_TRUE(writeFile(fonts.scratch() + QStringLiteral("tiny.bdf"), kTinyBdf));
-    ASSERT_TRUE(writeFile(fonts.scratch() + QStringLiteral("old.fon"), QByteArray("MZ") + QByteArray(2, '\0') +
-                                                                           " FONTRES 100,96,96 : Courier 10,12,15" +
-                                                                           QByteArray(1, '\0') + " rest"));
+    ASSERT_TRUE(testenv::writeBytes(fonts.scratch() + QStringLiteral("tiny.bdf"), kTinyBdf));
+    ASSERT_TRUE(testenv::writeBytes(fonts.scratch() + QStringLiteral("old.fon"),
+                                    QByteArray("MZ") + QByteArray(2, '\0') + " FONTRES 100,96,96 : Courier 10,12,15" +
+                                        QByteArray(1, '\0') + " rest"));
     FONTINFO bitmap{QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("z")};
     ASSERT_TRUE(ff.GetBitmapFontInfo(fonts.scratch(), QStringLiteral("tiny.bdf"), bitmap));
     EXPECT_EQ(bitmap.FontName, QStringLiteral("Tiny 8"));
@@ -133,7 +122,7 @@ TEST_F(FontFunctionsTest, NamesComeFromTheFontFiles)
 TEST_F(FontFunctionsTest, ListsAndSearchesCoverWhatFontconfigLists)
 {
     ASSERT_TRUE(QDir().mkpath(fonts.userFonts()));
-    ASSERT_TRUE(writeFile(fonts.userFonts() + QStringLiteral("tiny.bdf"), kTinyBdf));
+    ASSERT_TRUE(testenv::writeBytes(fonts.userFonts() + QStringLiteral("tiny.bdf"), kTinyBdf));
 
     const auto trueType = ff.GetInstalledTTFonts();
     EXPECT_EQ(trueType.size(), 4u);
@@ -172,7 +161,7 @@ TEST(FontFunctionsList, ABrokenConfigurationEndsTheList)
 {
     // fontconfig cannot read its file: the lists come back (empty) instead of looping.
     ScopedFontConfig fonts;
-    ASSERT_TRUE(writeFile(fonts.configFile(), "<fontconfig><dir>"));
+    ASSERT_TRUE(testenv::writeBytes(fonts.configFile(), "<fontconfig><dir>"));
     FontFunctions ff;
     EXPECT_TRUE(ff.GetInstalledTTFonts().empty());
     EXPECT_TRUE(ff.GetInstalledBitmapFonts().empty());
@@ -186,7 +175,7 @@ TEST_F(FontFunctionsTest, PermanentInstallCopiesAndRegistersNewerFontsOnly)
                                  0x00013333, yesterday));
 
     EXPECT_EQ(ff.InstallTTFont(fonts.scratch(), QStringLiteral("Sans.ttf"), true), FontFunctions::Installed);
-    EXPECT_EQ(readFile(target), readFile(fonts.scratch() + QStringLiteral("Sans.ttf")));
+    EXPECT_EQ(testenv::fileBytes(target), testenv::fileBytes(fonts.scratch() + QStringLiteral("Sans.ttf")));
     EXPECT_EQ(QFileInfo(target).lastModified(), QFileInfo(fonts.scratch() + QStringLiteral("Sans.ttf")).lastModified());
     EXPECT_TRUE(listed(ff.GetInstalledTTFonts(), QStringLiteral("DejaVu Sans (TrueType)"), target));
     EXPECT_TRUE(FontSystem::processFonts().contains(target));
@@ -201,10 +190,10 @@ TEST_F(FontFunctionsTest, PermanentInstallCopiesAndRegistersNewerFontsOnly)
     ASSERT_TRUE(copyWithRevision(QStringLiteral("DejaVuSans.ttf"), fonts.scratch() + QStringLiteral("Sans.ttf"),
                                  0x00020000, yesterday.addDays(-1)));
     EXPECT_EQ(ff.InstallTTFont(fonts.scratch(), QStringLiteral("Sans.ttf")), FontFunctions::Installed);
-    EXPECT_EQ(readFile(target), readFile(fonts.scratch() + QStringLiteral("Sans.ttf")));
+    EXPECT_EQ(testenv::fileBytes(target), testenv::fileBytes(fonts.scratch() + QStringLiteral("Sans.ttf")));
 
     // Bitmap fonts go by date.
-    ASSERT_TRUE(writeFile(fonts.scratch() + QStringLiteral("tiny.bdf"), kTinyBdf));
+    ASSERT_TRUE(testenv::writeBytes(fonts.scratch() + QStringLiteral("tiny.bdf"), kTinyBdf));
     EXPECT_EQ(ff.InstallBitmapFont(fonts.scratch(), QStringLiteral("tiny.bdf")), FontFunctions::Installed);
     EXPECT_EQ(ff.InstallBitmapFont(fonts.scratch(), QStringLiteral("tiny.bdf")), FontFunctions::NothingToDo);
     EXPECT_TRUE(
@@ -222,7 +211,7 @@ TEST_F(FontFunctionsTest, PermanentInstallCopiesAndRegistersNewerFontsOnly)
     }
 
     // Something that is no font of the kind is not copied.
-    ASSERT_TRUE(writeFile(fonts.scratch() + QStringLiteral("notes.ttf"), "not a font"));
+    ASSERT_TRUE(testenv::writeBytes(fonts.scratch() + QStringLiteral("notes.ttf"), "not a font"));
     EXPECT_EQ(ff.InstallTTFont(fonts.scratch(), QStringLiteral("notes.ttf")), FontFunctions::NotInstalled);
     EXPECT_EQ(ff.InstallBitmapFont(fonts.systemFonts(), QStringLiteral("DejaVuSans.ttf")), FontFunctions::NotInstalled);
     EXPECT_FALSE(QFile::exists(fonts.userFonts() + QStringLiteral("notes.ttf")));
@@ -234,7 +223,7 @@ TEST_F(FontFunctionsTest, AFailedCopyLeavesTheInstalledFontAsItWas)
     ASSERT_TRUE(
         copyWithRevision(QStringLiteral("DejaVuSans.ttf"), fonts.scratch() + QStringLiteral("Sans.ttf"), 0x00010000));
     ASSERT_EQ(ff.InstallTTFont(fonts.scratch(), QStringLiteral("Sans.ttf")), FontFunctions::Installed);
-    const QByteArray installed = readFile(fonts.userFonts() + QStringLiteral("Sans.ttf"));
+    const QByteArray installed = testenv::fileBytes(fonts.userFonts() + QStringLiteral("Sans.ttf"));
     ASSERT_TRUE(
         copyWithRevision(QStringLiteral("DejaVuSans.ttf"), fonts.scratch() + QStringLiteral("Sans.ttf"), 0x00020000));
 
@@ -252,7 +241,7 @@ TEST_F(FontFunctionsTest, AFailedCopyLeavesTheInstalledFontAsItWas)
     EXPECT_EQ(result, FontFunctions::NotInstalled);
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text, QStringLiteral("DLL-Error  %1").arg(EFBIG));
-    EXPECT_EQ(readFile(fonts.userFonts() + QStringLiteral("Sans.ttf")), installed);
+    EXPECT_EQ(testenv::fileBytes(fonts.userFonts() + QStringLiteral("Sans.ttf")), installed);
     EXPECT_EQ(QDir(fonts.userFonts()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Sans.ttf")});
 }
 
@@ -277,13 +266,13 @@ TEST_F(FontFunctionsTest, TemporaryInstallKeepsTheFontToThisProcess)
     ASSERT_TRUE(
         copyWithRevision(QStringLiteral("DejaVuSans.ttf"), fonts.scratch() + QStringLiteral("Sans.ttf"), 0x00020000));
     EXPECT_EQ(ff.InstallTTFontTemporary(fonts.scratch(), QStringLiteral("Sans.ttf")), FontFunctions::NothingToDo);
-    EXPECT_EQ(readFile(fonts.userFonts() + QStringLiteral("Sans.ttf")),
-              readFile(fonts.scratch() + QStringLiteral("Sans.ttf")));
+    EXPECT_EQ(testenv::fileBytes(fonts.userFonts() + QStringLiteral("Sans.ttf")),
+              testenv::fileBytes(fonts.scratch() + QStringLiteral("Sans.ttf")));
     ASSERT_TRUE(
         QFile::copy(fonts.scratch() + QStringLiteral("Sans.ttf"), fonts.scratch() + QStringLiteral("SANS.TTF")));
     EXPECT_EQ(ff.InstallTTFontTemporary(fonts.scratch(), QStringLiteral("SANS.TTF")), FontFunctions::Installed);
 
-    ASSERT_TRUE(writeFile(fonts.scratch() + QStringLiteral("tiny.bdf"), kTinyBdf));
+    ASSERT_TRUE(testenv::writeBytes(fonts.scratch() + QStringLiteral("tiny.bdf"), kTinyBdf));
     EXPECT_EQ(ff.InstallBitmapFontTemporary(fonts.scratch(), QStringLiteral("tiny.bdf")), FontFunctions::Installed);
     EXPECT_EQ(ff.InstallTTFontTemporary(fonts.scratch(), QStringLiteral("missing.ttf"), true),
               FontFunctions::NotInstalled);
@@ -296,7 +285,7 @@ TEST_F(FontFunctionsTest, TemporaryInstallWithoutAPrivateFolderInstallsNothing)
     // font of the very name, which must not be used instead.
     const QString run = TempFolder::run().path();
     ASSERT_TRUE(QDir(run).removeRecursively());
-    ASSERT_TRUE(writeFile(run, "in the way"));
+    ASSERT_TRUE(testenv::writeBytes(run, "in the way"));
     const QString before = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(fonts.systemFonts()));
     const int32_t result = ff.InstallTTFontTemporary(fonts.systemFonts(), QStringLiteral("DejaVuSans-Bold.ttf"), true);
@@ -328,7 +317,7 @@ TEST_F(FontFunctionsTest, RemovalTakesTheFileAwayAndForgetsIt)
     EXPECT_EQ(boxes.shown[0].text, QStringLiteral("Error  1"));
 
     // A folder given without its slash is written back with it.
-    ASSERT_TRUE(writeFile(fonts.scratch() + QStringLiteral("tiny.bdf"), kTinyBdf));
+    ASSERT_TRUE(testenv::writeBytes(fonts.scratch() + QStringLiteral("tiny.bdf"), kTinyBdf));
     QString scratch = fonts.scratch();
     scratch.chop(1);
     EXPECT_TRUE(ff.UnInstallBitmapFont(QStringLiteral("tiny.bdf"), scratch));

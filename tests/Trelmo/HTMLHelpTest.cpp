@@ -34,13 +34,6 @@ protected:
     void TearDown() override { HtmlHelpControl::closeAll(); }
 
     HelpWindow* shownWindow() { return HtmlHelpControl::window(hh.HHWndHandle()); }
-    QStringList texts() const
-    {
-        QStringList list;
-        for (const auto& box : boxes.shown)
-            list.append(box.text);
-        return list;
-    }
 
     FakeSysfs store; // a private settings store
     FakeMessageBox boxes;
@@ -93,8 +86,8 @@ TEST_F(HTMLHelpTest, ShowOnTopNeedsTheCallingWindow)
     hh.setHHShowOnTop(true);
     hh.HHDisplayContents();
     hh.HHDisplayKeyword();
-    EXPECT_EQ(texts(), (QStringList{QStringLiteral("The HHDisplayContents") + kNotShownOnTop,
-                                    QStringLiteral("The HHDisplayKeyword") + kNotShownOnTop}));
+    EXPECT_EQ(boxes.texts(), (QStringList{QStringLiteral("The HHDisplayContents") + kNotShownOnTop,
+                                          QStringLiteral("The HHDisplayKeyword") + kNotShownOnTop}));
     EXPECT_TRUE(HtmlHelpControl::windows().empty());
 
     QWidget form;
@@ -139,11 +132,12 @@ TEST_F(HTMLHelpTest, FileChecksAndTheMissingHandle)
     hh.HHDisplayContents();
     hh.setCHMFile(dir.path() + QStringLiteral("/Missing.chm"));
     hh.HHDisplayContents();
-    EXPECT_EQ(texts(), (QStringList{QStringLiteral("No HTML Help window handle to retrieve."),
-                                    dir.path() + QStringLiteral("/Manual.hlp is not a valid HTML Help file."),
-                                    QStringLiteral("The file ") + dir.path() +
-                                        QStringLiteral("/Missing.chm does not exist.\nPlease make sure the correct "
-                                                       "path and file name have been specified.")}));
+    EXPECT_EQ(boxes.texts(),
+              (QStringList{QStringLiteral("No HTML Help window handle to retrieve."),
+                           dir.path() + QStringLiteral("/Manual.hlp is not a valid HTML Help file."),
+                           QStringLiteral("The file ") + dir.path() +
+                               QStringLiteral("/Missing.chm does not exist.\nPlease make sure the correct "
+                                              "path and file name have been specified.")}));
     for (const auto& box : boxes.shown) {
         EXPECT_EQ(box.title, QStringLiteral("HTML Help Class"));
         EXPECT_EQ(box.style, 48);
@@ -170,9 +164,10 @@ TEST_F(HTMLHelpTest, RegisteredFilesAreFoundByTheirBareName)
 
     file = help;
     hh.HHRegister(file);
-    EXPECT_EQ(texts(), QStringList{QStringLiteral("The file ") + help +
-                                   QStringLiteral(" is already registered.  HHRegister will not be run as no action "
-                                                  "need be taken.")});
+    EXPECT_EQ(boxes.texts(),
+              QStringList{QStringLiteral("The file ") + help +
+                          QStringLiteral(" is already registered.  HHRegister will not be run as no action "
+                                         "need be taken.")});
     EXPECT_EQ(boxes.shown[0].style, 64);
 
     EXPECT_EQ(hh.HHCheckRegistry(QStringLiteral("MANUAL.CHM")), Variant(false));
@@ -195,8 +190,9 @@ TEST_F(HTMLHelpTest, RegisteredFilesAreFoundByTheirBareName)
     EXPECT_FALSE(hh.HHRegFileExists());
     boxes.shown.clear();
     hh.HHUnRegister(file);
-    EXPECT_EQ(texts(), QStringList{QStringLiteral("The file Manual.chm is not registered.  HHUnRegister will not be "
-                                                  "run as no action need be taken.")});
+    EXPECT_EQ(boxes.texts(),
+              QStringList{QStringLiteral("The file Manual.chm is not registered.  HHUnRegister will not be "
+                                         "run as no action need be taken.")});
 
     // A registered file that has gone is reported as missing.
     file = help;
@@ -212,13 +208,14 @@ TEST_F(HTMLHelpTest, ABareNameIsNotRegistered)
 {
     QString file = QStringLiteral("Manual.chm");
     hh.HHRegister(file);
-    EXPECT_EQ(texts(), QStringList{QStringLiteral("Cannot register Manual.chm without having a supplied path.\"")});
+    EXPECT_EQ(boxes.texts(),
+              QStringList{QStringLiteral("Cannot register Manual.chm without having a supplied path.\"")});
     HKEY key = 0;
     EXPECT_EQ(Registry::OpenKey(HKEY_LOCAL_MACHINE, kRegistrationKey, key), ERROR_FILE_NOT_FOUND);
 
     boxes.shown.clear();
     EXPECT_EQ(hh.HHCheckRegistry(QStringLiteral("Manual.txt")), Variant(false));
-    EXPECT_EQ(texts(), QStringList{QStringLiteral("Manual.txt is not a valid HTML Help file.")});
+    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("Manual.txt is not a valid HTML Help file.")});
     EXPECT_FALSE(hh.HHRegFileExists());
 }
 
@@ -255,8 +252,9 @@ TEST_F(HTMLHelpTest, Popups)
     hh.setHHPopupFile(QStringLiteral("popups.htm"));
     hh.setHHPopupType(HH_CHM_POPUP);
     hh.HHDisplayPopup(nullptr);
-    EXPECT_EQ(texts(), QStringList{QStringLiteral("The file specified as the text popup source, 'popups.htm', is not "
-                                                  "a valid popup file.")});
+    EXPECT_EQ(boxes.texts(),
+              QStringList{QStringLiteral("The file specified as the text popup source, 'popups.htm', is not "
+                                         "a valid popup file.")});
 
     hh.setHHPopupType(HH_RESOURCE_POPUP);
     try {

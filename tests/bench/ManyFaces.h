@@ -27,15 +27,9 @@ public:
             if (!QFile::link(TestFonts::dejaVuPath(file), folder + QLatin1Char('/') + file))
                 return;
         }
-        QFile config(configFile());
-        if (!config.open(QIODevice::WriteOnly))
+        if (!TestFonts::writeConfigFile(configFile(), {dir_.filePath(QStringLiteral("fonts"))},
+                                        dir_.filePath(QStringLiteral("cache"))))
             return;
-        config.write(QStringLiteral("<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"
-                                    "<fontconfig>\n  <dir>%1</dir>\n  <cachedir>%2</cachedir>\n</fontconfig>\n")
-                         .arg(dir_.filePath(QStringLiteral("fonts")).toHtmlEscaped(),
-                              dir_.filePath(QStringLiteral("cache")).toHtmlEscaped())
-                         .toUtf8());
-        config.close();
         config_ = makeConfig();
         catalog_ = FontCatalog::fromConfigFile(configFile());
     }

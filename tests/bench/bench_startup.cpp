@@ -82,7 +82,7 @@ void BM_FirstPaintOverMinimalWindow(benchmark::State& state)
     state.counters["main_ms"] = std::chrono::duration<double, std::milli>(main).count() / double(state.iterations());
     state.counters["minimal_ms"] =
         std::chrono::duration<double, std::milli>(minimal).count() / double(state.iterations());
-    Registry::unmount(HKEY_LOCAL_MACHINE, QStringLiteral("SYSTEM\\CurrentControlSet\\Enum\\FTDIBUS"));
+    testenv::unmountAdapterRegistryView();
     ModelParams::setProgramFolder(QString());
     SystemLocale::setOverride(std::nullopt);
     FontCatalog::setCurrent(nullptr);

@@ -1,7 +1,8 @@
-#include "LauncherFixture.h"
 #include "launcher/Form1.h"
+#include "LauncherFixture.h"
 #include "modeltool/forms/Ctl.h"
 #include "platform/devices/UsbPrinterDevice.h"
+#include "support/ComboEntries.h"
 #include "support/FakeProcessStarter.h"
 #include "support/PrivateCups.h"
 #include "support/RegisteredUsbPrint.h"
@@ -17,14 +18,6 @@
 #include <optional>
 
 namespace {
-
-QStringList entries(const QComboBox* list)
-{
-    QStringList out;
-    for (int i = 0; i < list->count(); ++i)
-        out << list->itemText(i);
-    return out;
-}
 
 // The model buttons that are enabled, in the order R2, RS5, RM3, RX7.
 QString enabledButtons(const Form1& window)
@@ -70,7 +63,7 @@ TEST_F(Form1Test, OnlyTheButtonOfTheModelThePrinterNamesIsEnabled)
 {
     Form1 window;
     window.Load();
-    EXPECT_EQ(entries(window.cmbPort), QStringList({"LPT1:", "COM1:", "USB (COM2:) RM3"}));
+    EXPECT_EQ(testenv::entries(window.cmbPort), QStringList({"LPT1:", "COM1:", "USB (COM2:) RM3"}));
     EXPECT_EQ(window.cmbPort->currentIndex(), -1);
     EXPECT_EQ(enabledButtons(window), allFour);
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Zelvanix Nudo Config Tool 2.20"));
@@ -95,7 +88,7 @@ TEST_F(Form1Test, OnlyTheButtonOfTheModelThePrinterNamesIsEnabled)
         EXPECT_EQ(enabledButtons(window), QString::fromLatin1(c.enabled));
         EXPECT_EQ(boxes.shown.size(), c.partNumber ? 0u : 1u);
     }
-    EXPECT_EQ(boxTexts().value(0),
+    EXPECT_EQ(boxes.texts().value(0),
               QStringLiteral("Can't write to port! Printer is switched off, busy or connection cable is damaged."));
     EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Zelvanix Nudo Config Tool 2.20"));
 }
@@ -230,7 +223,7 @@ TEST_F(Form1QueuesTest, RX7PrintersOfTheQueuesAreListedAndAskedThroughTheUsbComp
 
     Form1 window;
     window.Load();
-    EXPECT_EQ(entries(window.cmbPort), QStringList({"COM1:", "LauncherRX7"}));
+    EXPECT_EQ(testenv::entries(window.cmbPort), QStringList({"COM1:", "LauncherRX7"}));
     choose(window, QStringLiteral("LauncherRX7"));
     EXPECT_EQ(usbPrinter.received(), QByteArray("UV"));
     EXPECT_EQ(enabledButtons(window), QStringLiteral("RX7"));

@@ -10,6 +10,7 @@
 #include "support/FakeSysfs.h"
 #include "support/SimulatedPrinter.h"
 #include "support/TestApplication.h"
+#include "support/TestEnv.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -28,20 +29,7 @@ protected:
         PortMap::setExplicit(QStringLiteral("COM1"), printer.devicePath());
         printer.setBareQueries(true);
     }
-    void TearDown() override
-    {
-        Registry::unmount(HKEY_LOCAL_MACHINE, QStringLiteral("SYSTEM\\CurrentControlSet\\Enum\\FTDIBUS"));
-        ModelParams::setProgramFolder(QString());
-    }
-
-    // The texts of the boxes shown so far.
-    QStringList boxTexts() const
-    {
-        QStringList texts;
-        for (const auto& shown : boxes.shown)
-            texts << shown.text;
-        return texts;
-    }
+    void TearDown() override { testenv::unmountAdapterRegistryView(); }
 
     FakeSysfs sys;
     QTemporaryDir folder;

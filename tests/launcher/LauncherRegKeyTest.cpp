@@ -4,6 +4,7 @@
 #include "platform/devices/UsbSerialAdapters.h"
 #include "platform/registry/Registry.h"
 #include "support/FakeSysfs.h"
+#include "support/TestEnv.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,11 +32,7 @@ protected:
             PortMap::comNumberOf(QString::fromLatin1(id));
         UsbSerialAdapters::mountRegistryView();
     }
-    void TearDown() override
-    {
-        Registry::unmount(HKEY_LOCAL_MACHINE, QStringLiteral("SYSTEM\\CurrentControlSet\\Enum\\FTDIBUS"));
-        ModelParams::setProgramFolder(QString());
-    }
+    void TearDown() override { testenv::unmountAdapterRegistryView(); }
     QString listPath() const { return folder.filePath(QLatin1String(LauncherRegKey::ListFileName)); }
     void writeList(const QByteArray& text)
     {

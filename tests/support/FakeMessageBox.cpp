@@ -19,3 +19,11 @@ int32_t FakeMessageBox::show(const QString& text, int32_t style, const QString& 
     answers.pop_front();
     return answer;
 }
+
+QStringList FakeMessageBox::texts() const
+{
+    QStringList list;
+    for (const Shown& box : shown)
+        list.append(box.text);
+    return list;
+}

@@ -3,6 +3,7 @@
 #include "platform/system/MessageBoxService.h"
 
 #include <QString>
+#include <QStringList>
 #include <deque>
 #include <vector>
 
@@ -24,6 +25,8 @@ public:
     int32_t show(const QString& text, int32_t style, const QString& title) override;
 
     void queueAnswer(int32_t answer) { answers.push_back(answer); }
+    // The texts of the boxes shown so far, in order.
+    QStringList texts() const;
 
     std::vector<Shown> shown;
     std::deque<int32_t> answers;

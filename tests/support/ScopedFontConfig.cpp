@@ -14,16 +14,8 @@ ScopedFontConfig::ScopedFontConfig(const QStringList& systemFaces)
     for (const QString& face : systemFaces)
         if (!QFile::link(TestFonts::dejaVuPath(face), systemFonts() + face))
             return;
-    QFile config(configFile());
-    if (!config.open(QIODevice::WriteOnly))
+    if (!TestFonts::writeConfigFile(configFile(), {systemFonts(), userFonts()}, dir_.path() + QStringLiteral("/cache")))
         return;
-    config.write(QStringLiteral("<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"
-                                "<fontconfig>\n  <dir>%1</dir>\n  <dir>%3</dir>\n"
-                                "  <cachedir>%2</cachedir>\n</fontconfig>\n")
-                     .arg(systemFonts().toHtmlEscaped(), (dir_.path() + QStringLiteral("/cache")).toHtmlEscaped(),
-                          userFonts().toHtmlEscaped())
-                     .toUtf8());
-    config.close();
     dataHome_ = std::make_unique<ScopedEnv>("XDG_DATA_HOME", QFile::encodeName(dir_.path() + QStringLiteral("/data")));
     configEnv_ = std::make_unique<ScopedEnv>("FONTCONFIG_FILE", QFile::encodeName(configFile()));
     FcConfig* own = FcInitLoadConfigAndFonts();

@@ -5,12 +5,14 @@
 #include <optional>
 
 namespace testenv {
-// Pins the locale's separators for one test, whatever the machine says; the override goes at the end.
+// Pins the locale's separators (and whether it measures in metric units) for one test, whatever the machine says;
+// the override goes at the end.
 class ScopedLocale {
 public:
-    ScopedLocale(QChar decimalSeparator, QChar groupSeparator)
+    ScopedLocale(QChar decimalSeparator, QChar groupSeparator, bool metric = false)
     {
         SystemLocale::Info info;
+        info.metric = metric;
         info.decimalSeparator = decimalSeparator;
         info.groupSeparator = groupSeparator;
         SystemLocale::setOverride(info);

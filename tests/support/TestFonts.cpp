@@ -10,15 +10,8 @@ TestFonts::TestFonts(const QStringList& files)
     for (const QString& file : files)
         if (!QFile::link(dejaVuPath(file), fontFolder() + QLatin1Char('/') + file))
             return;
-    QFile config(configFile());
-    if (!config.open(QIODevice::WriteOnly))
+    if (!writeConfigFile(configFile(), {fontFolder()}, m_dir.path() + QStringLiteral("/cache")))
         return;
-    // A cache folder of its own keeps fontconfig from complaining that it has none it may write.
-    config.write(QStringLiteral("<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"
-                                "<fontconfig>\n  <dir>%1</dir>\n  <cachedir>%2</cachedir>\n</fontconfig>\n")
-                     .arg(fontFolder().toHtmlEscaped(), (m_dir.path() + QStringLiteral("/cache")).toHtmlEscaped())
-                     .toUtf8());
-    config.close();
     m_catalog = FontCatalog::fromConfigFile(configFile());
 }
 
@@ -39,6 +32,18 @@ QStringList TestFonts::defaultFiles()
 QString TestFonts::dejaVuPath(const QString& file)
 {
     return QStringLiteral("/usr/share/fonts/truetype/dejavu/") + file;
+}
+
+bool TestFonts::writeConfigFile(const QString& file, const QStringList& fontFolders, const QString& cacheFolder)
+{
+    QString text =
+        QStringLiteral("<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig>\n");
+    for (const QString& folder : fontFolders)
+        text += QStringLiteral("  <dir>%1</dir>\n").arg(folder.toHtmlEscaped());
+    text += QStringLiteral("  <cachedir>%1</cachedir>\n</fontconfig>\n").arg(cacheFolder.toHtmlEscaped());
+    QFile config(file);
+    const QByteArray bytes = text.toUtf8();
+    return config.open(QIODevice::WriteOnly | QIODevice::Truncate) && config.write(bytes) == bytes.size();
 }
 
 QString TestFonts::configFile() const

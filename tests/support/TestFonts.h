@@ -16,6 +16,9 @@ public:
 
     static QStringList defaultFiles();
     static QString dejaVuPath(const QString& file);
+    // Writes a fontconfig file that lists only the given font folders and keeps its cache in cacheFolder (a cache
+    // folder of its own keeps fontconfig from complaining that it has none it may write); true when written.
+    static bool writeConfigFile(const QString& file, const QStringList& fontFolders, const QString& cacheFolder);
 
     bool isValid() const { return m_catalog != nullptr; }
     std::shared_ptr<FontCatalog> catalog() const { return m_catalog; }

@@ -1,5 +1,8 @@
 #include "support/TestLanguageFile.h"
 
+#include "modeltool/common/CInfo.h"
+#include "modeltool/common/MyCommon.h"
+
 #include "Trelmo/Doc.h"
 #include "platform/base/Cp1252.h"
 
@@ -23,5 +26,29 @@ QString writeLanguageFile(const QString& path, const QList<std::pair<QString, La
     if (out.open(QIODevice::WriteOnly))
         out.write(Cp1252::encode(doc->WriteXML(true)));
     return path;
+}
+
+LanguageTexts idTexts(std::initializer_list<int> ids)
+{
+    LanguageTexts texts;
+    for (int id : ids)
+        texts[id] = QStringLiteral("T%1").arg(id);
+    return texts;
+}
+
+LanguageTexts idTexts(int first, int last)
+{
+    LanguageTexts texts;
+    for (int id = first; id <= last; ++id)
+        texts[id] = QStringLiteral("T%1").arg(id);
+    return texts;
+}
+
+bool loadLanguageFile(const QString& path, const QString& language)
+{
+    if (!MyCommon::AppInfo().MakeDoc(path))
+        return false;
+    MyCommon::AppInfo().ChangeLanguage(language);
+    return true;
 }
 } // namespace testenv

@@ -12,14 +12,12 @@ const ModelParams& TestModelParams()
         p.vidPidFileName = QStringLiteral("VIDPIDTest.txt");
         p.vidPidDefaults = {QStringLiteral("VID_0B7A+PID_0011")};
         p.languageRegistryKey = QStringLiteral("NudoTest");
-        p.portBlockPauseMs = 10;
         p.memoryBaseKB = 250;
         p.memoryExtraKB = 2000;
         p.memoryCartridgeKB = 1000;
         p.printJobName = QStringLiteral("Test (203 dpi)");
         p.firmwarePackages200 = QStringLiteral("5-318641*.ufz");
         p.firmwarePackagesOther = QStringLiteral("5-318646*.ufz");
-        p.cartridgeQueryTimeoutMs = 300;
         return p;
     }();
     return params;

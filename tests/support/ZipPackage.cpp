@@ -1,5 +1,7 @@
 #include "support/ZipPackage.h"
 
+#include "support/FileBytes.h"
+
 #include <QFile>
 
 #include <sys/stat.h>
@@ -100,6 +102,5 @@ bool ZipPackage::writeTo(const QString& path) const
 
 bool ZipPackage::writeFile(const QString& path, const QByteArray& bytes)
 {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+    return testenv::writeBytes(path, bytes);
 }

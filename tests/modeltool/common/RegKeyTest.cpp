@@ -1,8 +1,9 @@
+#include "modeltool/common/RegKey.h"
 #include "modeltool/common/ModelParams.h"
 #include "modeltool/common/MyCommonRegistry.h"
-#include "modeltool/common/RegKey.h"
 #include "platform/devices/UsbSerialAdapters.h"
 #include "support/FakeSysfs.h"
+#include "support/TestEnv.h"
 #include "support/TestModel.h"
 
 #include <QDir>
@@ -24,11 +25,7 @@ protected:
                          QStringLiteral("ZZ"), QStringLiteral("1-2"));
         UsbSerialAdapters::mountRegistryView();
     }
-    void TearDown() override
-    {
-        Registry::unmount(HKEY_LOCAL_MACHINE, QStringLiteral("SYSTEM\\CurrentControlSet\\Enum\\FTDIBUS"));
-        ModelParams::setProgramFolder(QString());
-    }
+    void TearDown() override { testenv::unmountAdapterRegistryView(); }
     bool listed(const char* port)
     {
         Variant v{QString::fromLatin1(port)};

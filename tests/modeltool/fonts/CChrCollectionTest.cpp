@@ -2,6 +2,7 @@
 #include "platform/base/ComError.h"
 #include "platform/system/SystemLocale.h"
 #include "support/ErrorCapture.h"
+#include "support/FileBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -35,12 +36,6 @@ CChrCollection sampleFont()
     def.AddItem(3, 4, 66, 0x0392);
     def.AddItem(1, 2, 65, 0x0391);
     return def;
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 class FontRecord : public ::testing::Test {
@@ -158,22 +153,22 @@ TEST_F(FontRecord, WritesTheRecordLineByLine)
     existing.write("<FontsCount>1</FontsCount>\r\n");
     existing.close();
     sampleFont().WriteXML(path);
-    EXPECT_EQ(readFile(path), QByteArray("<FontsCount>1</FontsCount>\r\n"
-                                         "<Font>DejaVu <Sans>\r\n"
-                                         "<DeviceFontName>a Greek</DeviceFontName>\r\n"
-                                         "<Size>48</Size>\r\n"
-                                         "<Width>20</Width>\r\n"
-                                         "<Style>3</Style>\r\n"
-                                         "<StrikeOut>1</StrikeOut>\r\n"
-                                         "<UnderLine>1</UnderLine>\r\n"
-                                         "<Rotation>1</Rotation>\r\n"
-                                         "<Range>235</Range>\r\n"
-                                         "<UnicodeIndexes>\r\n"
-                                         "914 913 </UnicodeIndexes>\r\n"
-                                         "<MapCodes>\r\n"
-                                         "66 65 </MapCodes>\r\n"
-                                         "<Required Memory>12,5</Required Memory>\r\n"
-                                         "</Font>\r\n"));
+    EXPECT_EQ(testenv::fileBytes(path), QByteArray("<FontsCount>1</FontsCount>\r\n"
+                                                   "<Font>DejaVu <Sans>\r\n"
+                                                   "<DeviceFontName>a Greek</DeviceFontName>\r\n"
+                                                   "<Size>48</Size>\r\n"
+                                                   "<Width>20</Width>\r\n"
+                                                   "<Style>3</Style>\r\n"
+                                                   "<StrikeOut>1</StrikeOut>\r\n"
+                                                   "<UnderLine>1</UnderLine>\r\n"
+                                                   "<Rotation>1</Rotation>\r\n"
+                                                   "<Range>235</Range>\r\n"
+                                                   "<UnicodeIndexes>\r\n"
+                                                   "914 913 </UnicodeIndexes>\r\n"
+                                                   "<MapCodes>\r\n"
+                                                   "66 65 </MapCodes>\r\n"
+                                                   "<Required Memory>12,5</Required Memory>\r\n"
+                                                   "</Font>\r\n"));
 }
 
 TEST_F(FontRecord, ReadsBackWhatItWrote)
@@ -212,7 +207,7 @@ TEST_F(FontRecord, WithoutCharactersTheCodeTableIsWritten)
     table[10] = 0xFE8E - 0x10000;
     def.setFontCodes(table);
     def.WriteXML(path);
-    const QList<QByteArray> lines = readFile(path).split('\n');
+    const QList<QByteArray> lines = testenv::fileBytes(path).split('\n');
     EXPECT_TRUE(lines[10].startsWith("32 33 34 35 36 37 38 39 40 41 -370 43 "));
     EXPECT_TRUE(lines[10].endsWith(" 126 0 </UnicodeIndexes>\r"));
     EXPECT_TRUE(lines[12].endsWith(" 126 127 </MapCodes>\r"));
@@ -237,7 +232,7 @@ TEST_F(FontRecord, ValuesFrom8000UpAreWrittenAndReadAsCodeTablesHoldThem)
     def.AddItem(0, 0, 0xA2, 0x7FFF);
     def.AddItem(0, 0, 0xA3, 0xFFFF);
     def.WriteXML(path);
-    EXPECT_EQ(readFile(path).split('\n')[10], "-370 -32768 32767 -1 </UnicodeIndexes>\r");
+    EXPECT_EQ(testenv::fileBytes(path).split('\n')[10], "-370 -32768 32767 -1 </UnicodeIndexes>\r");
 
     CChrCollection back;
     QFile file(path);
@@ -262,7 +257,7 @@ TEST_F(FontRecord, WriteFailuresLeaveTheFileAlone)
     EXPECT_FALSE(QFile::exists(path));
     def.setFontCodes(QList<int32_t>(224, 0x41));
     def.WriteXML(path);
-    EXPECT_TRUE(readFile(path).contains(" 255 </MapCodes>\r\n"));
+    EXPECT_TRUE(testenv::fileBytes(path).contains(" 255 </MapCodes>\r\n"));
     QFile::remove(path);
     def.AddItem(0, 0, 65, 65);
     EXPECT_EQ(errorOf([&] { def.WriteXML(dir.filePath(QStringLiteral("no/such/folder.zfs"))); }), 75);

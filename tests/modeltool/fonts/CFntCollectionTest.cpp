@@ -1,15 +1,18 @@
+#include "modeltool/fonts/CFntCollection.h"
 #include "modeltool/common/CInfo.h"
 #include "modeltool/common/Globals.h"
 #include "modeltool/common/MyCommon.h"
-#include "modeltool/fonts/CFntCollection.h"
 #include "modeltool/fonts/FontObjects.h"
 #include "platform/base/ComError.h"
 #include "platform/base/Cp1252.h"
 #include "platform/system/SystemLocale.h"
+#include "support/ChrCollectionFields.h"
 #include "support/ErrorCapture.h"
 #include "support/FakeMessageBox.h"
+#include "support/FileBytes.h"
 #include "support/RegisteredLibrary.h"
 #include "support/TestApplication.h"
+#include "support/TestLanguageFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,49 +34,36 @@ void useSeparator(QChar decimal)
     SystemLocale::setOverride(info);
 }
 
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
 CChrCollection font(const char* letter, const char* face)
 {
-    CChrCollection f;
-    f.setDeviceFontName(QString::fromLatin1(letter));
-    f.setFontname(QString::fromLatin1(face));
-    return f;
+    return ChrCollectionFields{.deviceFontName = QString::fromLatin1(letter), .fontname = QString::fromLatin1(face)}
+        .make();
 }
 
 // Letters and codes as the printer's soft-font list shows them: every field differs between the two fonts.
 CFntCollection twoFonts()
 {
-    CChrCollection a = font("a", "DejaVu Sans");
-    a.setFontHeight(30);
-    a.setFontStrikeout(1);
-    a.setFontRange(235);
-    a.setReqMemory(16.5);
-    a.setDefaultFontWidth(14);
-    a.AddItem(3, 4, 65, 65);
-    a.AddItem(5, 6, 66, 66);
-    CChrCollection b = font("b", "DejaVu <Serif>  ");
-    b.setFontHeight(40);
-    b.setFontWidth(12);
-    b.setFontStyle(2);
-    b.setFontUnderline(1);
-    b.setFontRotation(1);
-    b.setFontRange(72);
-    b.setReqMemory(7.125);
-    b.setFontCodes(QList<int32_t>{0x391, 0x392});
-    b.AddItem(0, 0, 70, 0x391);
-    b.AddItem(0, 0, 71, 0x392);
+    const CChrCollection a = ChrCollectionFields{.deviceFontName = "a",
+                                                 .fontname = "DejaVu Sans",
+                                                 .height = 30,
+                                                 .strikeout = 1,
+                                                 .range = 235,
+                                                 .reqMemory = 16.5,
+                                                 .defaultWidth = 14,
+                                                 .chars = {{3, 4, 65, 65}, {5, 6, 66, 66}}}
+                                 .make();
+    const CChrCollection b = ChrCollectionFields{.deviceFontName = "b",
+                                                 .fontname = "DejaVu <Serif>  ",
+                                                 .height = 40,
+                                                 .width = 12,
+                                                 .style = 2,
+                                                 .underline = 1,
+                                                 .rotation = 1,
+                                                 .range = 72,
+                                                 .reqMemory = 7.125,
+                                                 .codes = QList<int32_t>{0x391, 0x392},
+                                                 .chars = {{0, 0, 70, 0x391}, {0, 0, 71, 0x392}}}
+                                 .make();
     CFntCollection set;
     set.AddItem(QStringLiteral("a"), a);
     set.AddItem(QStringLiteral("b"), b);
@@ -99,18 +89,12 @@ protected:
         path = dir.filePath(QStringLiteral("set.zfs"));
         // A language file with the one text the set shows, so that a message can be told by its text.
         const QString language = dir.filePath(QStringLiteral("VornRM3.txt"));
-        writeFile(language, "<Texts>\n\t<English>\n\t\t<1030>\n\t\t\"" + Cp1252::encode(Unreadable) +
-                                "\"\n\t\t</1030>\n\t</English>\n</Texts>\n");
-        ASSERT_TRUE(MyCommon::AppInfo().MakeDoc(language));
-        MyCommon::AppInfo().ChangeLanguage(QStringLiteral("English"));
+        ASSERT_TRUE(testenv::writeBytes(language, "<Texts>\n\t<English>\n\t\t<1030>\n\t\t\"" +
+                                                      Cp1252::encode(Unreadable) +
+                                                      "\"\n\t\t</1030>\n\t</English>\n</Texts>\n"));
+        ASSERT_TRUE(testenv::loadLanguageFile(language));
     }
-    void TearDown() override
-    {
-        MyCommon::ReleaseAppInfo();
-        MyCommon::ReleaseCurFontSet();
-        SystemLocale::setOverride(std::nullopt);
-        Globals::AppTitle.clear();
-    }
+    void TearDown() override { SystemLocale::setOverride(std::nullopt); }
 
     // The folder's files other than the language file: a failed write must leave no temporary file behind.
     QStringList setFiles() const
@@ -189,62 +173,65 @@ TEST_F(CFntCollectionTest, RefusalsShowTheirBoxes)
 
 TEST_F(CFntCollectionTest, WritesTheFileByteForByte)
 {
-    CChrCollection c = font("c", "Arial  ");
-    c.setFontHeight(30);
-    c.setFontStrikeout(1);
-    c.setFontRotation(1);
-    c.setFontRange(235);
-    c.setReqMemory(7.125);
-    c.AddItem(2, 3, 70, 0x391);
-    c.AddItem(0, 0, 65, 65);
+    const CChrCollection c = ChrCollectionFields{.deviceFontName = "c",
+                                                 .fontname = "Arial  ",
+                                                 .height = 30,
+                                                 .strikeout = 1,
+                                                 .rotation = 1,
+                                                 .range = 235,
+                                                 .reqMemory = 7.125,
+                                                 .chars = {{2, 3, 70, 0x391}, {0, 0, 65, 65}}}
+                                 .make();
     // Without characters the code table is written, values held below zero as the characters they stand for.
-    CChrCollection d = font("d", "Odd <Face>");
-    d.setFontHeight(10);
-    d.setFontWidth(5);
-    d.setFontStyle(3);
-    d.setFontRange(-1);
-    d.setReqMemory(-0.5);
-    d.setFontCodes(QList<int32_t>{32, 0, 0xFE8E - 0x10000});
+    const CChrCollection d = ChrCollectionFields{.deviceFontName = "d",
+                                                 .fontname = "Odd <Face>",
+                                                 .height = 10,
+                                                 .width = 5,
+                                                 .style = 3,
+                                                 .range = -1,
+                                                 .reqMemory = -0.5,
+                                                 .codes = QList<int32_t>{32, 0, 0xFE8E - 0x10000}}
+                                 .make();
     CFntCollection set;
     set.AddItem(QStringLiteral("c"), c);
     set.AddItem(QStringLiteral("d"), d);
-    writeFile(path, QByteArray(5000, 'x')); // a longer old file leaves nothing behind
+    ASSERT_TRUE(testenv::writeBytes(path, QByteArray(5000, 'x'))); // a longer old file leaves nothing behind
     set.WriteXML(path);
-    EXPECT_EQ(readFile(path), QByteArray("<FontsCount>2</FontsCount>\r\n"
-                                         "<Font>Arial  \r\n"
-                                         "<DeviceFontName>c</DeviceFontName>\r\n"
-                                         "<Size>30</Size>\r\n"
-                                         "<Width>0</Width>\r\n"
-                                         "<Style>0</Style>\r\n"
-                                         "<StrikeOut>1</StrikeOut>\r\n"
-                                         "<UnderLine>0</UnderLine>\r\n"
-                                         "<Rotation>1</Rotation>\r\n"
-                                         "<Range>235</Range>\r\n"
-                                         "<UnicodeIndexes>\r\n"
-                                         "913 65 </UnicodeIndexes>\r\n"
-                                         "<MapCodes>\r\n"
-                                         "70 65 </MapCodes>\r\n"
-                                         "<Required Memory>7,125</Required Memory>\r\n"
-                                         "</Font>\r\n"
-                                         "<Font>Odd <Face>\r\n"
-                                         "<DeviceFontName>d</DeviceFontName>\r\n"
-                                         "<Size>10</Size>\r\n"
-                                         "<Width>5</Width>\r\n"
-                                         "<Style>3</Style>\r\n"
-                                         "<StrikeOut>0</StrikeOut>\r\n"
-                                         "<UnderLine>0</UnderLine>\r\n"
-                                         "<Rotation>0</Rotation>\r\n"
-                                         "<Range>-1</Range>\r\n"
-                                         "<UnicodeIndexes>\r\n"
-                                         "32 0 -370 </UnicodeIndexes>\r\n"
-                                         "<MapCodes>\r\n"
-                                         "32 33 34 </MapCodes>\r\n"
-                                         "<Required Memory>-0,5</Required Memory>\r\n"
-                                         "</Font>\r\n"));
+    EXPECT_EQ(testenv::fileBytes(path), QByteArray("<FontsCount>2</FontsCount>\r\n"
+                                                   "<Font>Arial  \r\n"
+                                                   "<DeviceFontName>c</DeviceFontName>\r\n"
+                                                   "<Size>30</Size>\r\n"
+                                                   "<Width>0</Width>\r\n"
+                                                   "<Style>0</Style>\r\n"
+                                                   "<StrikeOut>1</StrikeOut>\r\n"
+                                                   "<UnderLine>0</UnderLine>\r\n"
+                                                   "<Rotation>1</Rotation>\r\n"
+                                                   "<Range>235</Range>\r\n"
+                                                   "<UnicodeIndexes>\r\n"
+                                                   "913 65 </UnicodeIndexes>\r\n"
+                                                   "<MapCodes>\r\n"
+                                                   "70 65 </MapCodes>\r\n"
+                                                   "<Required Memory>7,125</Required Memory>\r\n"
+                                                   "</Font>\r\n"
+                                                   "<Font>Odd <Face>\r\n"
+                                                   "<DeviceFontName>d</DeviceFontName>\r\n"
+                                                   "<Size>10</Size>\r\n"
+                                                   "<Width>5</Width>\r\n"
+                                                   "<Style>3</Style>\r\n"
+                                                   "<StrikeOut>0</StrikeOut>\r\n"
+                                                   "<UnderLine>0</UnderLine>\r\n"
+                                                   "<Rotation>0</Rotation>\r\n"
+                                                   "<Range>-1</Range>\r\n"
+                                                   "<UnicodeIndexes>\r\n"
+                                                   "32 0 -370 </UnicodeIndexes>\r\n"
+                                                   "<MapCodes>\r\n"
+                                                   "32 33 34 </MapCodes>\r\n"
+                                                   "<Required Memory>-0,5</Required Memory>\r\n"
+                                                   "</Font>\r\n"));
     EXPECT_EQ(setFiles(), QStringList{QStringLiteral("set.zfs")});
 
     CFntCollection().WriteXML(path);
-    EXPECT_EQ(readFile(path), QByteArray("<FontsCount>0</FontsCount>\r\n"));
+    EXPECT_EQ(testenv::fileBytes(path), QByteArray("<FontsCount>0</FontsCount>\r\n"));
 }
 
 TEST_F(CFntCollectionTest, ReadsBackWhatItWroteInEitherLocale)
@@ -309,7 +296,7 @@ TEST_F(CFntCollectionTest, ArabicPresentationFormsHeldBelowZeroAreRead)
     CFntCollection set;
     set.AddItem(QStringLiteral("k"), def);
     set.WriteXML(path);
-    ASSERT_TRUE(readFile(path).contains("\r\n-370 </UnicodeIndexes>"));
+    ASSERT_TRUE(testenv::fileBytes(path).contains("\r\n-370 </UnicodeIndexes>"));
     CFntCollection back;
     ASSERT_TRUE(back.ReadXML(path));
     EXPECT_TRUE(boxes.shown.empty());
@@ -320,9 +307,9 @@ TEST_F(CFntCollectionTest, ArabicPresentationFormsHeldBelowZeroAreRead)
 TEST_F(CFntCollectionTest, ACountBelowTheRecordsReadsThatMany)
 {
     twoFonts().WriteXML(path);
-    QByteArray bytes = readFile(path);
+    QByteArray bytes = testenv::fileBytes(path);
     bytes.replace("<FontsCount>2<", "<FontsCount> 1 <");
-    writeFile(path, bytes);
+    ASSERT_TRUE(testenv::writeBytes(path, bytes));
     CFntCollection set;
     ASSERT_TRUE(set.ReadXML(path));
     ASSERT_EQ(set.Count(), 1);
@@ -332,7 +319,7 @@ TEST_F(CFntCollectionTest, ACountBelowTheRecordsReadsThatMany)
 TEST_F(CFntCollectionTest, BadFilesAreRefusedWholeAndTheSetKept)
 {
     twoFonts().WriteXML(path);
-    const QByteArray good = readFile(path);
+    const QByteArray good = testenv::fileBytes(path);
     const QString eof = QStringLiteral("Input past end of file   62");
     struct Case {
         const char* from;
@@ -384,7 +371,7 @@ TEST_F(CFntCollectionTest, BadFilesAreRefusedWholeAndTheSetKept)
         QByteArray bytes = good;
         ASSERT_EQ(bytes.count(c.from), 1) << c.from;
         bytes.replace(c.from, c.to);
-        writeFile(path, bytes);
+        ASSERT_TRUE(testenv::writeBytes(path, bytes));
         CFntCollection set;
         set.AddItem(QStringLiteral("z"), font("z", "Old"));
         boxes.shown.clear();
@@ -402,7 +389,7 @@ TEST_F(CFntCollectionTest, BadFilesAreRefusedWholeAndTheSetKept)
         {good + QByteArray(CFntCollection::MaxFileSize, ' '), Unreadable},
     };
     for (const auto& [bytes, message] : files) {
-        writeFile(path, bytes);
+        ASSERT_TRUE(testenv::writeBytes(path, bytes));
         boxes.shown.clear();
         EXPECT_FALSE(MyCommon::CurFontSet().ReadXML(path));
         ASSERT_EQ(boxes.shown.size(), 1u);
@@ -417,13 +404,13 @@ TEST_F(CFntCollectionTest, BadFilesAreRefusedWholeAndTheSetKept)
 TEST_F(CFntCollectionTest, AFailedWriteKeepsTheOldFile)
 {
     const QByteArray old = "<FontsCount>0</FontsCount>\r\n";
-    writeFile(path, old);
+    ASSERT_TRUE(testenv::writeBytes(path, old));
 
     // A font with neither characters nor a code table, after one that could be written.
     CFntCollection set = twoFonts();
     set.AddItem(QStringLiteral("e"), font("e", "Empty"));
     EXPECT_EQ(errorOf([&] { set.WriteXML(path); }), ErrorNumbers::TypeMismatch);
-    EXPECT_EQ(readFile(path), old);
+    EXPECT_EQ(testenv::fileBytes(path), old);
     EXPECT_EQ(setFiles(), QStringList{QStringLiteral("set.zfs")});
 
     // A full disk: the process may not write past 1 KB into any file.
@@ -444,14 +431,14 @@ TEST_F(CFntCollectionTest, AFailedWriteKeepsTheOldFile)
     setrlimit(RLIMIT_FSIZE, &limit);
     sigaction(SIGXFSZ, &previous, nullptr);
     EXPECT_EQ(error, 75);
-    EXPECT_EQ(readFile(path), old);
+    EXPECT_EQ(testenv::fileBytes(path), old);
     EXPECT_EQ(setFiles(), QStringList{QStringLiteral("set.zfs")});
 
     // A folder that is not there.
     EXPECT_EQ(errorOf([&] { set.WriteXML(dir.filePath(QStringLiteral("none/set.zfs"))); }), 75);
     // The same set writes once there is room.
     set.WriteXML(path);
-    EXPECT_TRUE(readFile(path).startsWith("<FontsCount>3</FontsCount>\r\n"));
+    EXPECT_TRUE(testenv::fileBytes(path).startsWith("<FontsCount>3</FontsCount>\r\n"));
 }
 
 TEST_F(CFntCollectionTest, TheProgramWideSetIsMadeOnFirstUse)

@@ -1,10 +1,11 @@
+#include "modeltool/fonts/cfnt.h"
 #include "modeltool/common/MyCommon.h"
 #include "modeltool/fonts/FontObjects.h"
 #include "modeltool/fonts/TFontDownloader.h"
-#include "modeltool/fonts/cfnt.h"
 #include "modeltool/forms/Ctl.h"
 #include "platform/raster/FontCatalog.h"
 #include "platform/raster/RasterFont.h"
+#include "support/ComboEntries.h"
 #include "support/ErrorCapture.h"
 #include "support/TestApplication.h"
 #include "support/TestFontsSuite.h"
@@ -28,10 +29,8 @@ protected:
         TestFontsSuite::SetUp();
         if (HasFatalFailure())
             return;
-        MyCommon::ReleaseCurFont();
         font().setCFaceName(kSans);
     }
-    void TearDown() override { MyCommon::ReleaseCurFont(); }
 
     static cfnt& font() { return MyCommon::CurFont(); }
 
@@ -245,9 +244,7 @@ TEST_F(CfntTest, FontListIsFilledWithoutHandlersOrSelection)
     int clicks = 0;
     Ctl::onClick(&list, [&] { ++clicks; });
     font().FillListWithFonts(&list);
-    QStringList shown;
-    for (int i = 0; i < list.count(); ++i)
-        shown << list.itemText(i);
+    const QStringList shown = testenv::entries(&list);
     EXPECT_EQ(shown, s_fonts->catalog()->trueTypeFamilies());
     EXPECT_TRUE(shown.contains(kSans));
     EXPECT_EQ(list.currentIndex(), -1);

@@ -4,6 +4,7 @@
 #include "modeltool/fonts/CChrCollection.h"
 #include "modeltool/fonts/CFntCollection.h"
 #include "modeltool/fonts/FontObjects.h"
+#include "support/ChrCollectionFields.h"
 #include "support/RegisteredLibrary.h"
 #include "support/TestApplication.h"
 #include "support/TestLanguageFile.h"
@@ -21,29 +22,23 @@ protected:
     void SetUp() override
     {
         TestApplication::ensure();
-        testenv::LanguageTexts texts;
-        for (int id = 3001; id <= 3016; ++id)
-            texts[id] = QStringLiteral("T%1").arg(id);
-        const QString file =
-            testenv::writeLanguageFile(dir.filePath(QStringLiteral("texts.txt")), {{QStringLiteral("English"), texts}});
-        ASSERT_TRUE(MyCommon::AppInfo().MakeDoc(file));
-        MyCommon::AppInfo().ChangeLanguage(QStringLiteral("English"));
+        const QString file = testenv::writeLanguageFile(dir.filePath(QStringLiteral("texts.txt")),
+                                                        {{QStringLiteral("English"), testenv::idTexts(3001, 3016)}});
+        ASSERT_TRUE(testenv::loadLanguageFile(file));
     }
 
     static CChrCollection font(const QString& name, int style, uint8_t underline, uint8_t strikeout)
     {
-        CChrCollection f;
-        f.setFontname(name);
-        f.setDeviceFontName(QStringLiteral("b") + name);
-        f.setFontHeight(40);
-        f.setFontWidth(0);
-        f.setDefaultFontWidth(18);
-        f.setFontStyle(style);
-        f.setFontUnderline(underline);
-        f.setFontStrikeout(strikeout);
-        for (int code : {65, 66, 67})
-            f.AddItem(0, 0, code, code);
-        return f;
+        return ChrCollectionFields{.deviceFontName = QStringLiteral("b") + name,
+                                   .fontname = name,
+                                   .height = 40,
+                                   .width = 0,
+                                   .style = style,
+                                   .underline = underline,
+                                   .strikeout = strikeout,
+                                   .defaultWidth = 18,
+                                   .chars = {{0, 0, 65, 65}, {0, 0, 66, 66}, {0, 0, 67, 67}}}
+            .make();
     }
 
     RegisteredLibrary library;

@@ -45,18 +45,7 @@ const BlockCase kCases[] = {
     {"DejaVu Sans Mono", 9, 0, 0, true, true, 1, 2943, "fdf1075355b29277", 2256},
 };
 
-class TFontDownloaderBlockTest : public TestFontsSuite {
-protected:
-    void SetUp() override
-    {
-        TestFontsSuite::SetUp();
-        if (HasFatalFailure())
-            return;
-        ModelParams::install(ModelParams{});
-    }
-
-};
-
+using TFontDownloaderBlockTest = TestFontsSuite;
 
 } // namespace
 

@@ -1,6 +1,6 @@
+#include "modeltool/fonts/TFontDownloader.h"
 #include "modeltool/common/ModelParams.h"
 #include "modeltool/fonts/CodePages.h"
-#include "modeltool/fonts/TFontDownloader.h"
 #include "platform/devices/PortMap.h"
 #include "platform/raster/FontCatalog.h"
 #include "platform/raster/RasterFont.h"
@@ -10,6 +10,7 @@
 #include "support/FakeEventPump.h"
 #include "support/FakeMessageBox.h"
 #include "support/FakeSysfs.h"
+#include "support/FileBytes.h"
 #include "support/SimulatedPrinter.h"
 #include "support/TestFontsSuite.h"
 
@@ -104,12 +105,6 @@ QByteArray barRow(int width)
     return row;
 }
 
-QByteArray fileBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
 class TFontDownloaderTest : public TestFontsSuite {
 protected:
     void SetUp() override
@@ -117,7 +112,6 @@ protected:
         TestFontsSuite::SetUp();
         if (HasFatalFailure())
             return;
-        ModelParams::install(ModelParams{});
         dl.setFontname(kSans);
         dl.setFontHeight(kHeight);
     }
@@ -515,15 +509,15 @@ TEST_F(TFontDownloaderTest, SendsToPrintFilesAndReportsProgress)
     ASSERT_GT(block.size(), 3 * TPortIO::BlockSize);
     dl.SendFontData(QStringLiteral("FILE:") + path, false, result);
     EXPECT_EQ(result, 0);
-    EXPECT_EQ(fileBytes(path), block);
+    EXPECT_EQ(testenv::fileBytes(path), block);
     dl.SendFontData(QStringLiteral("FILE:") + path, true, result);
     EXPECT_EQ(result, 0);
-    EXPECT_EQ(fileBytes(path), block + block);
+    EXPECT_EQ(testenv::fileBytes(path), block + block);
     EXPECT_TRUE(dl.GetDownloadState(count, percent));
     EXPECT_EQ(count, block.size());
     EXPECT_EQ(percent, 100);
     dl.SendFontData(QStringLiteral("FILE:") + path, false, result);
-    EXPECT_EQ(fileBytes(path), block);
+    EXPECT_EQ(testenv::fileBytes(path), block);
 }
 
 TEST_F(TFontDownloaderTest, SendsToThePrinterAndCancelsAfterTheBlockInProgress)

@@ -1,6 +1,6 @@
+#include "modeltool/link/TPortIO.h"
 #include "modeltool/common/Globals.h"
 #include "modeltool/common/ModelParams.h"
-#include "modeltool/link/TPortIO.h"
 #include "platform/base/ComError.h"
 #include "platform/devices/PortMap.h"
 #include "support/ErrorCapture.h"
@@ -8,6 +8,7 @@
 #include "support/FakeEventPump.h"
 #include "support/FakeMessageBox.h"
 #include "support/FakeSysfs.h"
+#include "support/FileBytes.h"
 #include "support/SimulatedPrinter.h"
 
 #include <QFile>
@@ -24,15 +25,8 @@ QByteArray pattern(int size)
     return data;
 }
 
-QByteArray fileBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
 class TPortIOTest : public ::testing::Test {
 protected:
-    void SetUp() override { ModelParams::install(ModelParams{}); }
     FakeSysfs sys; // private registry store and port map
     QTemporaryDir dir;
     FakeMessageBox boxes;
@@ -85,12 +79,12 @@ TEST_F(TPortIOTest, PrintFilesCreateTruncateAndAppend)
         EXPECT_EQ(port.WritePort(text, text.size()), 0);
         port.ClosePort();
     }
-    EXPECT_EQ(fileBytes(path), QByteArray("EI\r\n"));
+    EXPECT_EQ(testenv::fileBytes(path), QByteArray("EI\r\n"));
     port.setPortName(QStringLiteral("file:") + path);
     ASSERT_EQ(port.OpenPort(true), 0);
     EXPECT_EQ(port.WritePort("more", 4), 0);
     port.ClosePort();
-    EXPECT_EQ(fileBytes(path), QByteArray("EI\r\nmore"));
+    EXPECT_EQ(testenv::fileBytes(path), QByteArray("EI\r\nmore"));
 
     EXPECT_EQ(errorOf([&] { port.ClosePort(); }), 1);
     QByteArray buffer(8, '\0');
@@ -118,7 +112,7 @@ TEST_F(TPortIOTest, APrintFileIsOpenedInPlaceForOnePortObject)
     EXPECT_FALSE(second.isOpen());
     EXPECT_EQ(first.WritePort("EI\r\n", 4), 0);
     first.ClosePort();
-    EXPECT_EQ(fileBytes(path), QByteArray("EI\r\n"));
+    EXPECT_EQ(testenv::fileBytes(path), QByteArray("EI\r\n"));
 
     // A write error (a full disk) is -2, with the count of what got through.
     TPortIO full;
@@ -151,7 +145,7 @@ TEST_F(TPortIOTest, BlocksPausesAndAbort)
         EXPECT_TRUE(port.GetIOState(moved));
         EXPECT_EQ(moved, c.length);
         port.ClosePort();
-        EXPECT_EQ(fileBytes(path), data) << c.length;
+        EXPECT_EQ(testenv::fileBytes(path), data) << c.length;
         EXPECT_EQ(pump.pumps() - before, c.pumps) << c.length;
     }
 
@@ -171,7 +165,7 @@ TEST_F(TPortIOTest, BlocksPausesAndAbort)
     EXPECT_EQ(moved, 1024);
     pump.onPump = nullptr;
     port.ClosePort();
-    EXPECT_EQ(fileBytes(path), pattern(2000).left(1024));
+    EXPECT_EQ(testenv::fileBytes(path), pattern(2000).left(1024));
 
     port.AbortIO(); // nothing runs: no effect on the next transfer
     port.setPortName(QStringLiteral("FILE:") + path);

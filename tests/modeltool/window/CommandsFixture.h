@@ -3,6 +3,7 @@
 #include "MainWindowFixture.h"
 #include "modeltool/link/TPortIO.h"
 #include "platform/devices/PortMap.h"
+#include "support/FileBytes.h"
 #include "support/SimulatedPrinter.h"
 
 #include <QCheckBox>
@@ -50,10 +51,9 @@ protected:
     void SetUp() override
     {
         MainWindowTest::SetUp();
-        testenv::LanguageTexts texts;
-        for (int id : {1000, 1003, 1004, 1005, 1006, 1007, 1008, 1011, 1031})
-            texts[id] = QStringLiteral("T%1").arg(id);
-        testenv::writeLanguageFile(languageFilePath(), {{QStringLiteral("English"), texts}});
+        testenv::writeLanguageFile(
+            languageFilePath(),
+            {{QStringLiteral("English"), testenv::idTexts({1000, 1003, 1004, 1005, 1006, 1007, 1008, 1011, 1031})}});
         PortMap::setExplicit(QStringLiteral("COM1"), printer.devicePath());
     }
 
@@ -76,14 +76,6 @@ protected:
         const QString path = folder.filePath(port + QStringLiteral(".held"));
         QFile(path).open(QIODevice::WriteOnly);
         PortMap::setExplicit(port, path);
-    }
-
-    std::vector<QString> shownTexts() const
-    {
-        std::vector<QString> texts;
-        for (const auto& box : boxes.shown)
-            texts.push_back(box.text);
-        return texts;
     }
 
     // Answers the window's next print-file dialog: notes the folder and the name it offers, then chooses path (an
@@ -110,12 +102,6 @@ protected:
                 static_cast<QDialog*>(dialog)->accept();
             }
         });
-    }
-
-    static QByteArray contents(const QString& path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
     }
 
     static QByteArray frame(const char* query) { return QByteArray("\r\n\r\n\r\n") + query + "\r\n"; }

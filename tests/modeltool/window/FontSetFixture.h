@@ -5,6 +5,7 @@
 #include "modeltool/fonts/CFntCollection.h"
 #include "modeltool/fonts/FontObjects.h"
 #include "modeltool/fonts/TFontDownloader.h"
+#include "support/ComboEntries.h"
 #include "support/FakeEventPump.h"
 #include "support/TestFontsSuite.h"
 
@@ -50,16 +51,11 @@ protected:
         WithTestFonts<SetupTest>::SetUp();
         if (HasFatalFailure())
             return;
-        testenv::LanguageTexts texts;
-        for (int id : {1000, 1003, 1004, 1007, 1008, 1009, 1011, 1012, 1013, 1014, 1015, 1016, 1017, 1018, 1030, 1032})
-            texts[id] = QStringLiteral("T%1").arg(id);
-        // The lines of the properties pop-up.
-        for (int id = 3001; id <= 3016; ++id)
-            texts[id] = QStringLiteral("T%1").arg(id);
-        for (int id = 1130; id <= 1134; ++id)
-            texts[id] = QStringLiteral("T%1").arg(id);
-        for (int id = 1140; id <= 1145; ++id)
-            texts[id] = QStringLiteral("T%1").arg(id);
+        testenv::LanguageTexts texts = testenv::idTexts(
+            {1000, 1003, 1004, 1007, 1008, 1009, 1011, 1012, 1013, 1014, 1015, 1016, 1017, 1018, 1030, 1032});
+        texts.merge(testenv::idTexts(3001, 3016)); // the lines of the properties pop-up
+        texts.merge(testenv::idTexts(1130, 1134));
+        texts.merge(testenv::idTexts(1140, 1145));
         testenv::writeLanguageFile(languageFilePath(), {{QStringLiteral("English"), texts}});
     }
 
@@ -96,12 +92,5 @@ protected:
         return out;
     }
 
-    static QString letters(const QComboBox* list)
-    {
-        QString out;
-        for (int i = 0; i < list->count(); ++i)
-            out += list->itemText(i);
-        return out;
-    }
-
+    static QString letters(const QComboBox* list) { return testenv::entries(list).join(QString()); }
 };

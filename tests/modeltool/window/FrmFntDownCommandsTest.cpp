@@ -1,4 +1,5 @@
 #include "CommandsFixture.h"
+#include "support/ComboEntries.h"
 #include "support/FakeEventPump.h"
 
 #include <QDir>
@@ -7,14 +8,6 @@
 namespace {
 
 using Result = FrmFntDown::SendResult;
-
-QStringList entries(const QComboBox* list)
-{
-    QStringList out;
-    for (int i = 0; i < list->count(); ++i)
-        out << list->itemText(i);
-    return out;
-}
 
 } // namespace
 
@@ -41,7 +34,7 @@ TEST_F(CommandTest, PrintFilesAreOfferedUnderNumberedNamesInTheProgramsXmlFolder
     EXPECT_EQ(window->SendCommand(QStringLiteral("FILE:"), QStringLiteral("U")), Result::Sent);
     EXPECT_EQ(offer.folder, xml);
     EXPECT_EQ(offer.name, QStringLiteral("Test (203 dpi), Job 1_1"));
-    EXPECT_EQ(contents(first), QByteArray("U\r\n"));
+    EXPECT_EQ(testenv::fileBytes(first), QByteArray("U\r\n"));
 
     // Cancel writes nothing and does not count.
     answerPrintFile(*window, QString(), &offer);
@@ -54,7 +47,7 @@ TEST_F(CommandTest, PrintFilesAreOfferedUnderNumberedNamesInTheProgramsXmlFolder
     EXPECT_EQ(window->SendCommand(QStringLiteral("FILE:"), QStringLiteral("GI")), Result::Sent);
     EXPECT_EQ(offer.folder, xml);
     EXPECT_EQ(offer.name, QStringLiteral("Test (203 dpi), Job 2_1"));
-    EXPECT_EQ(contents(first), QByteArray("GI\r\n"));
+    EXPECT_EQ(testenv::fileBytes(first), QByteArray("GI\r\n"));
     EXPECT_TRUE(boxes.shown.empty());
 }
 
@@ -80,7 +73,7 @@ TEST_F(CommandTest, FailuresAreReportedByTheirRules)
     // A port that does not open: text 1007, only while port errors are shown.
     boxes.shown.clear();
     EXPECT_EQ(window->SendCommand(QStringLiteral("COM7:"), QStringLiteral("EI")), Result::NotOpened);
-    EXPECT_EQ(shownTexts(), std::vector<QString>{"T1007"});
+    EXPECT_EQ(boxes.texts(), QStringList{"T1007"});
     EXPECT_EQ(boxes.shown[0].style, 48);
     window->ShowPortErrors = false;
     boxes.shown.clear();
@@ -95,7 +88,7 @@ TEST_F(CommandTest, AnErrorBetweenOpenAndCloseLeavesThePortClosed)
     RaisingPort::raised = false; // start-up's identification query met the first failure
 
     EXPECT_EQ(window->SendCommand(QStringLiteral("COM1:"), QStringLiteral("EI")), Result::Failed);
-    EXPECT_EQ(shownTexts(), std::vector<QString>{"1   Broken"});
+    EXPECT_EQ(boxes.texts(), QStringList{"1   Broken"});
     EXPECT_FALSE(window->PortIO().isOpen());
     // The next command opens the port as usual.
     EXPECT_EQ(window->SendCommand(QStringLiteral("COM1:"), QStringLiteral("EI")), Result::Sent);
@@ -118,11 +111,11 @@ TEST_F(CommandTest, EachButtonWritesItsCommandIntoAPrintFileOfItsOwn)
         const QString path = folder.filePath(QStringLiteral("job%1.prn").arg(++job));
         answerPrintFile(*window, path);
         Ctl::click(button);
-        EXPECT_EQ(contents(path), command);
+        EXPECT_EQ(testenv::fileBytes(path), command);
     }
     EXPECT_EQ(window->PrintJobCounter, 7);
     // Only the delete confirmations were asked.
-    EXPECT_EQ(shownTexts(), std::vector<QString>({"T1004\r\n\r\nT1003", "T1005\r\n\r\nT1003", "T1006\r\n\r\nT1003"}));
+    EXPECT_EQ(boxes.texts(), QStringList({"T1004\r\n\r\nT1003", "T1005\r\n\r\nT1003", "T1006\r\n\r\nT1003"}));
     EXPECT_EQ(boxes.shown[0].style, 33);
 }
 
@@ -161,8 +154,8 @@ TEST_F(CommandTest, DeletingFontsFreesEveryLetterButThoseOfTheSetAndResetsTheEst
     for (char16_t c = u'a'; c <= u'z'; ++c)
         if (c != u'b' && c != u'k')
             free << QString(QChar(c));
-    EXPECT_EQ(entries(window->CmbGF[0]), free);
-    EXPECT_EQ(entries(window->CmbGF[1]), free);
+    EXPECT_EQ(testenv::entries(window->CmbGF[0]), free);
+    EXPECT_EQ(testenv::entries(window->CmbGF[1]), free);
     EXPECT_EQ(window->CmbGF[0]->currentText(), QStringLiteral("a"));
     EXPECT_EQ(window->CmbGF[1]->currentText(), QStringLiteral("c"));
     EXPECT_EQ(window->FreeMemoryKB, 2250);
@@ -203,7 +196,7 @@ TEST_F(CommandTest, APrintoutKeepsItsButtonsDisabledForThreeSeconds)
         MyCommon::ReleaseAppInfo();
     }
     EXPECT_EQ(printer.received(), QByteArray());
-    EXPECT_EQ(contents(folder.filePath(QStringLiteral("LPT1.held"))), QByteArray("U\r\n"));
+    EXPECT_EQ(testenv::fileBytes(folder.filePath(QStringLiteral("LPT1.held"))), QByteArray("U\r\n"));
 }
 
 // A printer that holds the line does not freeze the window: its events run while the command waits on the line,

@@ -3,6 +3,8 @@
 #include "modeltool/fonts/FontObjects.h"
 #include "modeltool/fonts/FrmCharSet.h"
 #include "modeltool/fonts/cfnt.h"
+#include "support/ComboEntries.h"
+#include "support/ScopedLocale.h"
 #include "support/TestFontsSuite.h"
 
 #include <QApplication>
@@ -38,27 +40,16 @@ public:
     }
 };
 
-QStringList entries(const QComboBox* list)
-{
-    QStringList out;
-    for (int i = 0; i < list->count(); ++i)
-        out << list->itemText(i);
-    return out;
-}
-
 enum { Default = 0, Millimetre = 1, Inch = 2, Point = 3, Dot = 4 };
 
 // The main window on the test fonts alone (DejaVu Sans, Sans Mono, Sans Condensed and Math TeX Gyre), with a
 // pinned locale: U.S. units, "." as the decimal separator.
 class ComposerTest : public WithTestFonts<MainWindowTest> {
 protected:
-    static void useLocale(bool metric, QChar decimalSeparator = QLatin1Char('.'))
+    // Metric or U.S. units, with the other of "." and "," grouping the digits.
+    static testenv::ScopedLocale useLocale(bool metric, QChar decimalSeparator = QLatin1Char('.'))
     {
-        SystemLocale::Info info;
-        info.metric = metric;
-        info.decimalSeparator = decimalSeparator;
-        info.groupSeparator = decimalSeparator == QLatin1Char(',') ? QLatin1Char('.') : QLatin1Char(',');
-        SystemLocale::setOverride(info);
+        return {decimalSeparator, decimalSeparator == QLatin1Char(',') ? QLatin1Char('.') : QLatin1Char(','), metric};
     }
 
     // The window after start-up, composing DejaVu Sans unless the first face is wanted.
@@ -77,7 +68,7 @@ protected:
 
 TEST_F(ComposerTest, StartUpFillsTheListsAndComposesTheFirstFont)
 {
-    useLocale(true);
+    const auto locale = useLocale(true);
     const auto window = composer(true);
     EXPECT_TRUE(boxes.shown.empty());
 
@@ -117,7 +108,7 @@ TEST_F(ComposerTest, StartUpFillsTheListsAndComposesTheFirstFont)
     EXPECT_EQ(Globals::PrinterDpi, 200);
 
     // A user of U.S. units starts in inches.
-    useLocale(false);
+    const auto usLocale = useLocale(false);
     const auto us = composer(true);
     EXPECT_EQ(us->cmbUnit->currentIndex(), Inch);
     EXPECT_EQ(us->LstSize->currentText(), QStringLiteral("1.00"));
@@ -200,7 +191,7 @@ TEST_F(ComposerTest, AUnitChangeShowsTheHeightInTheNewUnit)
 {
     for (const QChar separator : {QLatin1Char('.'), QLatin1Char(',')}) {
         SCOPED_TRACE(separator.toLatin1());
-        useLocale(true, separator);
+        const auto locale = useLocale(true, separator);
         const auto window = composer();
         Ctl::setText(window->LstSize, QStringLiteral("10.0"));
         // 10 mm are 28.3 points: the text keeps three characters, a comma and what follows it go.
@@ -234,7 +225,7 @@ TEST_F(ComposerTest, TheSizeAndWidthBoxesTakeOnlyWhatTheirUnitAllows)
 TEST_F(ComposerTest, TheWidthListAndTypedWidths)
 {
     const auto window = composer();
-    const QStringList widths = entries(window->LstWidth);
+    const QStringList widths = testenv::entries(window->LstWidth);
     ASSERT_EQ(widths.size(), 50);
     EXPECT_EQ(widths[1], QStringLiteral("20"));
     EXPECT_EQ(widths[9], QStringLiteral("100"));
@@ -331,7 +322,7 @@ TEST_F(ComposerTest, StyleEffectsAndTheSampleGoIntoTheDefinitionAndThePreview)
 TEST_F(ComposerTest, AFaceChangeEndsOnTheAsciiPageAndLeavingTheListBringsThePagesItRenders)
 {
     const auto window = composer();
-    const auto pages = [&] { return entries(window->CmbFCodePage); };
+    const auto pages = [&] { return testenv::entries(window->CmbFCodePage); };
 
     Ctl::setText(window->LstFnt, QStringLiteral("DejaVu Sans"));
     EXPECT_EQ(pages(), QStringList({QStringLiteral("ASCII 32-127")}));
@@ -460,7 +451,7 @@ TEST_F(ComposerTest, ALanguageChangeRefillsTheComposerListsKeepingTheirPositions
     }
     testenv::writeLanguageFile(languageFilePath(),
                                {{QStringLiteral("English"), english}, {QStringLiteral("German"), german}});
-    useLocale(true);
+    const auto locale = useLocale(true);
     const auto window = composer();
     EXPECT_EQ(window->LstWidth->itemText(0), QStringLiteral("E1150"));
     Ctl::setListIndex(window->cmbRange, 4);
@@ -468,7 +459,7 @@ TEST_F(ComposerTest, ALanguageChangeRefillsTheComposerListsKeepingTheirPositions
     Ctl::setListIndex(window->LstWidth, 3);
 
     Ctl::setText(window->cmbLanguage, QStringLiteral("German"));
-    EXPECT_EQ(entries(window->cmbUnit), QStringList({"G1130", "G1131", "G1132", "G1133", "G1134"}));
+    EXPECT_EQ(testenv::entries(window->cmbUnit), QStringList({"G1130", "G1131", "G1132", "G1133", "G1134"}));
     EXPECT_EQ(window->cmbUnit->currentIndex(), Point);
     EXPECT_EQ(window->cmbRange->itemText(5), QStringLiteral("G1145"));
     EXPECT_EQ(window->cmbRange->currentIndex(), 4);

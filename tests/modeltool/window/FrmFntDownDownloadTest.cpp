@@ -106,8 +106,8 @@ TEST_F(DownloadTest, APrintFileGetsEveryBlockNoMemoryStopAndNoListCommand)
     EXPECT_EQ(offer.name, QStringLiteral("203dpi, Job 1_1"));
     EXPECT_EQ(window->DownloadJobCounter, 1);
     ASSERT_EQ(window->sentBlocks.size(), 2u);
-    EXPECT_EQ(contents(path), window->sentBlocks[0] + window->sentBlocks[1]);
-    EXPECT_EQ(shownTexts(), std::vector<QString>{"T1018"});
+    EXPECT_EQ(testenv::fileBytes(path), window->sentBlocks[0] + window->sentBlocks[1]);
+    EXPECT_EQ(boxes.texts(), QStringList{"T1018"});
     EXPECT_EQ(MyCommon::CurFontSet().Count(), 0);
     EXPECT_TRUE(printer.received().isEmpty());
 
@@ -143,7 +143,7 @@ TEST_F(DownloadTest, CancelStopsAfterTheBlockInProgressAndKeepsTheSet)
     ASSERT_TRUE(printer.waitForBytes(512, std::chrono::seconds(10)));
     EXPECT_FALSE(printer.waitForBytes(513, std::chrono::milliseconds(200)));
     EXPECT_EQ(printer.received(), window->sentBlocks[0].left(512));
-    EXPECT_EQ(shownTexts(), (std::vector<QString>{"T1009", "T1032"}));
+    EXPECT_EQ(boxes.texts(), (QStringList{"T1009", "T1032"}));
     EXPECT_EQ(boxes.shown[1].title, TestModelParams().programName);
     EXPECT_EQ(MyCommon::CurFontSet().Count(), 2);
     EXPECT_EQ(window->ViewFonts->topLevelItemCount(), 2);
@@ -171,8 +171,8 @@ TEST_F(DownloadTest, TheMemoryStopComesAtTheFirstFontThatReachesTheFreeMemory)
         boxes.shown.clear();
         Ctl::click(window->BtDownload);
         EXPECT_EQ(window->sentBlocks.size(), c.sent);
-        EXPECT_EQ(shownTexts(), (std::vector<QString>{QStringLiteral("T1016 \"%1\" !\r\n\r\nT1017").arg(c.letter),
-                                                      QStringLiteral("T1032")}));
+        EXPECT_EQ(boxes.texts(),
+                  (QStringList{QStringLiteral("T1016 \"%1\" !\r\n\r\nT1017").arg(c.letter), QStringLiteral("T1032")}));
         EXPECT_EQ(MyCommon::CurFontSet().Count(), 2);
         EXPECT_EQ(window->FreeMemoryKB, c.free);
         EXPECT_FALSE(printer.received().contains("EI"));
@@ -239,7 +239,7 @@ TEST_F(DownloadTest, ASecondInstanceShowsItsNoticeAndEndsWithoutStarting)
 
     auto window = std::make_unique<FontSetWindow>();
     window->Load();
-    EXPECT_EQ(shownTexts(), std::vector<QString>{"T1015"});
+    EXPECT_EQ(boxes.texts(), QStringList{"T1015"});
     EXPECT_TRUE(window->isUnloaded());
     EXPECT_EQ(window->LstFnt->count(), 0);
     EXPECT_EQ(window->cmbFontPort->count(), 0);

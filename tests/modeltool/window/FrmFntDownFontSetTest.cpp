@@ -94,7 +94,7 @@ TEST_F(FontSetTest, AFontMustFitTheFreeMemoryLeftAndItsLetterMustBeFree)
         EXPECT_EQ(window->ViewFonts->topLevelItemCount(), c.accepted ? 2 : 1);
         EXPECT_EQ(letters(window->CmbGF[0]), c.accepted ? before.mid(1) : before);
         EXPECT_NEAR(window->RequiredMemoryKB, c.accepted ? 2 * need : need, 1e-9);
-        EXPECT_EQ(shownTexts(), c.accepted ? std::vector<QString>{} : std::vector<QString>{"T1014"});
+        EXPECT_EQ(boxes.texts(), c.accepted ? QStringList{} : QStringList{"T1014"});
     }
 
     // A letter the set holds already (the lists refilled, as after a broken-off download) is refused.
@@ -103,7 +103,7 @@ TEST_F(FontSetTest, AFontMustFitTheFreeMemoryLeftAndItsLetterMustBeFree)
     Ctl::setListIndex(window->CmbGF[0], 0);
     window->CmbGF[0]->setItemText(0, QStringLiteral("a"));
     addFont(*window);
-    EXPECT_EQ(shownTexts(), std::vector<QString>{"T1012"});
+    EXPECT_EQ(boxes.texts(), QStringList{"T1012"});
     EXPECT_EQ(MyCommon::CurFontSet().Count(), 2);
 
     // A face whose cell at this size is taller than the renderer can draw cannot be measured.
@@ -112,7 +112,7 @@ TEST_F(FontSetTest, AFontMustFitTheFreeMemoryLeftAndItsLetterMustBeFree)
     boxes.shown.clear();
     Ctl::setListIndex(window->CmbGF[0], 1);
     addFont(*window);
-    EXPECT_EQ(shownTexts(), std::vector<QString>{"T1013"});
+    EXPECT_EQ(boxes.texts(), QStringList{"T1013"});
     EXPECT_EQ(MyCommon::CurFontSet().Count(), 2);
     EXPECT_EQ(window->ViewFonts->topLevelItemCount(), 2);
 }
@@ -195,7 +195,7 @@ TEST_F(FontSetTest, StoreAndLoadGiveTheSameSetAndABadFileChangesNothing)
     file.close();
     answerPrintFile(*window, bad);
     Ctl::click(window->btLoad);
-    EXPECT_EQ(shownTexts(), std::vector<QString>{"T1030"});
+    EXPECT_EQ(boxes.texts(), QStringList{"T1030"});
     EXPECT_EQ(column(list, 1), (QStringList{"a", "b"}));
     EXPECT_EQ(MyCommon::CurFontSet().Count(), 2);
     EXPECT_EQ(letters(window->CmbGF[0]), QStringLiteral("cdefghijklmnopqrstuvwxyz"));

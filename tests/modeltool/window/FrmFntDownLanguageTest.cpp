@@ -1,5 +1,6 @@
 #include "MainWindowFixture.h"
 #include "modeltool/forms/HelpViewer.h"
+#include "support/ComboEntries.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -50,14 +51,6 @@ testenv::LanguageTexts without(testenv::LanguageTexts texts, std::initializer_li
     return texts;
 }
 
-QStringList entries(const QComboBox* list)
-{
-    QStringList out;
-    for (int i = 0; i < list->count(); ++i)
-        out << list->itemText(i);
-    return out;
-}
-
 // The whole window shows the texts of one prefix.
 void expectLanguage(const FrmFntDown& window, const QString& prefix)
 {
@@ -67,7 +60,7 @@ void expectLanguage(const FrmFntDown& window, const QString& prefix)
         EXPECT_EQ(window.SSTab1->tabText(page), text((page + 1) * 100 + 1000)) << page;
     for (const auto& [w, id] : taggedControls(window))
         EXPECT_EQ(Ctl::caption(w), text(id)) << w->objectName().toStdString();
-    EXPECT_EQ(entries(window.LstStyle), QStringList({text(1120), text(1121), text(1122), text(1123)}));
+    EXPECT_EQ(testenv::entries(window.LstStyle), QStringList({text(1120), text(1121), text(1122), text(1123)}));
     EXPECT_EQ(window.LstStyle->currentIndex(), 0);
     for (int column = 0; column < 6; ++column)
         EXPECT_EQ(window.ViewFonts->headerItem()->text(column), text(1201 + column)) << column;
@@ -86,7 +79,7 @@ TEST_F(LanguageTest, CaptionsFollowTheChosenLanguageAndTheChoiceIsStored)
 
     EXPECT_FALSE(window.cmbLanguage->isHidden());
     EXPECT_FALSE(window.Lb1[21]->isHidden());
-    EXPECT_EQ(entries(window.cmbLanguage), QStringList({"English", "German"}));
+    EXPECT_EQ(testenv::entries(window.cmbLanguage), QStringList({"English", "German"}));
     EXPECT_EQ(window.cmbLanguage->currentText(), QStringLiteral("English"));
     expectLanguage(window, QStringLiteral("E"));
     EXPECT_EQ(Globals::AppTitle, QStringLiteral("E1000"));
@@ -177,12 +170,12 @@ TEST_F(LanguageTest, WithoutEnglishAMissingTextKeepsWhatTheControlShowed)
     EXPECT_EQ(window.cmbLanguage->currentText(), QStringLiteral("German"));
     EXPECT_EQ(window.Frame1->title(), QStringLiteral("Effects"));
     EXPECT_EQ(window.BtClose->text(), QStringLiteral("G1001"));
-    EXPECT_EQ(entries(window.LstStyle), QStringList({"G1120", "", "G1122", "G1123"}));
+    EXPECT_EQ(testenv::entries(window.LstStyle), QStringList({"G1120", "", "G1122", "G1123"}));
 
     Ctl::setText(window.cmbLanguage, QStringLiteral("Svenska"));
     Ctl::setText(window.cmbLanguage, QStringLiteral("German"));
     EXPECT_EQ(window.Frame1->title(), QStringLiteral("S1106"));
-    EXPECT_EQ(entries(window.LstStyle), QStringList({"G1120", "S1121", "G1122", "G1123"}));
+    EXPECT_EQ(testenv::entries(window.LstStyle), QStringList({"G1120", "S1121", "G1122", "G1123"}));
     EXPECT_EQ(storedLanguage(), QStringLiteral("German"));
 }
 
@@ -198,7 +191,7 @@ TEST_F(LanguageTest, WithoutALanguageFileTheDesignedCaptionsStay)
     EXPECT_EQ(window->BtClose->text(), QStringLiteral("Close"));
     EXPECT_EQ(window->ViewFonts->headerItem()->text(0), QStringLiteral("Font"));
     // Lists have no designed entries: their positions keep their meaning with empty texts.
-    EXPECT_EQ(entries(window->LstStyle), QStringList({"", "", "", ""}));
+    EXPECT_EQ(testenv::entries(window->LstStyle), QStringList({"", "", "", ""}));
     EXPECT_EQ(storedLanguage(), QStringLiteral("English"));
     EXPECT_TRUE(boxes.shown.empty());
 }

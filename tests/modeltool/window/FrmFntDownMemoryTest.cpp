@@ -62,7 +62,7 @@ TEST_F(MemoryTest, ChoosingTheFontPortSwitchesBetweenReadBackAndEstimate)
     // A held serial port: marked on the Font Download page, text 1007.
     Ctl::setText(window->cmbFontPort, QStringLiteral("COM3:"));
     EXPECT_EQ(window->LbTgPort->text(), QStringLiteral("COM3:      (SPOOLED)"));
-    EXPECT_EQ(shownTexts(), std::vector<QString>{"T1007"});
+    EXPECT_EQ(boxes.texts(), QStringList{"T1007"});
 
     // A printer that does not identify itself leaves the estimate.
     printer.clearReplies();

@@ -1,6 +1,7 @@
 #include "MainWindowFixture.h"
 #include "modeltool/link/TPortIO.h"
 #include "platform/devices/PortMap.h"
+#include "support/ComboEntries.h"
 #include "support/SimulatedPrinter.h"
 
 #include <QComboBox>
@@ -10,14 +11,6 @@
 #include <QPushButton>
 
 namespace {
-
-QStringList entries(const QComboBox* list)
-{
-    QStringList out;
-    for (int i = 0; i < list->count(); ++i)
-        out << list->itemText(i);
-    return out;
-}
 
 // LPT1 held by a spooler (a plain file), COM1 and COM12 a printer, the printer's own USB adapter, and an adapter
 // of another product.
@@ -68,8 +61,8 @@ TEST_F(PortListTest, BothListsHoldThePortsThatOpenInProbeOrder)
     EXPECT_LT(clock.elapsed(), 9000);
 
     const QStringList ports = {"LPT1:", "COM1:", "USB (COM2:)", "COM3:", "COM12:"};
-    EXPECT_EQ(entries(window->cmbFmwPort), ports);
-    EXPECT_EQ(entries(window->cmbFontPort), ports + QStringList{"FILE:"});
+    EXPECT_EQ(testenv::entries(window->cmbFmwPort), ports);
+    EXPECT_EQ(testenv::entries(window->cmbFontPort), ports + QStringList{"FILE:"});
     EXPECT_EQ(window->cmbFontPort->currentIndex(), 0);
     EXPECT_EQ(window->cmbFmwPort->currentIndex(), 0);
     EXPECT_TRUE(window->cmbFmwPort->isEnabled());
@@ -90,7 +83,7 @@ TEST_F(NoPortTest, OnlyThePrintFileIsOffered)
     EXPECT_EQ(fresh.LbTgPort->text(), QString());
 
     auto window = loadedWindow();
-    EXPECT_EQ(entries(window->cmbFontPort), QStringList{"FILE:"});
+    EXPECT_EQ(testenv::entries(window->cmbFontPort), QStringList{"FILE:"});
     EXPECT_EQ(window->cmbFontPort->currentIndex(), 0);
     EXPECT_EQ(window->cmbFmwPort->count(), 0);
     EXPECT_FALSE(window->cmbFmwPort->isEnabled());
@@ -135,7 +128,7 @@ TEST_F(PortListTest, APortThatFailsHalfWayThroughItsOpenIsClosedAndProbingGoesOn
     window.FillPortLists(false);
     EXPECT_TRUE(failing.failed);
     // The unlisted adapter, first seen now, took the next free number.
-    EXPECT_EQ(entries(window.cmbFmwPort), QStringList({"COM1:", "USB (COM2:)", "COM4:", "COM12:"}));
+    EXPECT_EQ(testenv::entries(window.cmbFmwPort), QStringList({"COM1:", "USB (COM2:)", "COM4:", "COM12:"}));
     EXPECT_TRUE(failing.shown.empty()); // no message: the port is just left out
 
     TPortIO& port = window.PortIO();

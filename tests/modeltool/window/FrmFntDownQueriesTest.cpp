@@ -50,7 +50,7 @@ TEST_F(QueryTest, TheMemoryQueryAsksAgainOnlyForItsTwoKindsOfBadReply)
         PrinterReplies::Memory memory;
         EXPECT_EQ(window->QueryPrinterMemory(QStringLiteral("COM1:"), memory), c.parsed);
         EXPECT_EQ(printer.received(), frame("UM").repeated(c.frames));
-        EXPECT_EQ(shownTexts(), c.parsed ? std::vector<QString>{} : std::vector<QString>{"T1011"});
+        EXPECT_EQ(boxes.texts(), c.parsed ? QStringList{} : QStringList{"T1011"});
         if (c.parsed) {
             EXPECT_EQ(memory.sizes[PrinterReplies::TotalKB], 2048);
         }
@@ -101,8 +101,7 @@ TEST_F(QueryTest, TheIdentificationSetsGenerationResolutionAndTargetPrinter)
             EXPECT_EQ(Globals::PrinterDpi, c.dpi);
             EXPECT_EQ(window->cmbTgPrinter->currentIndex(), c.targetEntry);
             EXPECT_EQ(window->cmbTgPrinter->isEnabled(), c.targetEnabled);
-            EXPECT_EQ(shownTexts(), c.oldFirmware && showErrors ? std::vector<QString>{"T1031"}
-                                                                : std::vector<QString>{});
+            EXPECT_EQ(boxes.texts(), c.oldFirmware && showErrors ? QStringList{"T1031"} : QStringList{});
             EXPECT_EQ(Globals::CurrentPort, QStringLiteral("COM1"));
         }
     }
@@ -119,7 +118,7 @@ TEST_F(QueryTest, NoAnswerToTheIdentificationAsksTwiceThenReportsByTheRule)
         EXPECT_FALSE(window->QueryPrinterVersion(QStringLiteral("COM1:"), identification));
         EXPECT_EQ(printer.received(), frame("UV").repeated(2));
         EXPECT_EQ(identification, QStringLiteral("before"));
-        EXPECT_EQ(shownTexts(), showErrors ? std::vector<QString>{"T1008"} : std::vector<QString>{});
+        EXPECT_EQ(boxes.texts(), showErrors ? QStringList{"T1008"} : QStringList{});
     }
 }
 
@@ -137,7 +136,7 @@ TEST_F(QueryTest, HeldAndMissingPortsAnswerWithoutReading)
     QString identification;
     EXPECT_FALSE(window->QueryPrinterVersion(QStringLiteral("COM5:"), identification));
     EXPECT_EQ(identification, QStringLiteral("NO CONNECTION, spooled"));
-    EXPECT_EQ(shownTexts(), std::vector<QString>{"T1007"});
+    EXPECT_EQ(boxes.texts(), QStringList{"T1007"});
     EXPECT_FALSE(window->PortIO().isOpen());
 
     // A port that does not open at all.
@@ -145,7 +144,7 @@ TEST_F(QueryTest, HeldAndMissingPortsAnswerWithoutReading)
     Globals::CurrentPort = QStringLiteral("COM7:");
     EXPECT_FALSE(window->QueryPrinterMemory(QStringLiteral("COM7:"), memory));
     EXPECT_FALSE(window->QueryPrinterVersion(QStringLiteral("COM7:"), identification));
-    EXPECT_EQ(shownTexts(), std::vector<QString>({"T1007", "T1011"}));
+    EXPECT_EQ(boxes.texts(), QStringList({"T1007", "T1011"}));
 }
 
 TEST_F(QueryTest, AnErrorInsideAQueryLeavesThePortClosedForTheNext)
@@ -158,7 +157,7 @@ TEST_F(QueryTest, AnErrorInsideAQueryLeavesThePortClosedForTheNext)
 
     PrinterReplies::Memory memory;
     EXPECT_FALSE(window->QueryPrinterMemory(QStringLiteral("COM1:"), memory));
-    EXPECT_EQ(shownTexts(), std::vector<QString>{"T1011"});
+    EXPECT_EQ(boxes.texts(), QStringList{"T1011"});
     EXPECT_FALSE(window->PortIO().isOpen());
     EXPECT_TRUE(window->QueryPrinterMemory(QStringLiteral("COM1:"), memory));
 }

@@ -1,11 +1,12 @@
+#include "modeltool/window/FrmFntDown.h"
 #include "modeltool/common/MyCommon.h"
 #include "modeltool/fonts/CChrCollection.h"
 #include "modeltool/fonts/CodePages.h"
 #include "modeltool/fonts/FontObjects.h"
 #include "modeltool/forms/Ctl.h"
-#include "modeltool/window/FrmFntDown.h"
 #include "modeltool/window/WindowBusy.h"
 #include "platform/base/ComError.h"
+#include "support/ComboEntries.h"
 #include "support/ErrorCapture.h"
 #include "support/TestApplication.h"
 
@@ -311,17 +312,11 @@ TEST_F(FrmFntDownTest, DesignedContentsAndValues)
     QStringList letters;
     for (char c = 'a'; c <= 'z'; ++c)
         letters << QString(QChar::fromLatin1(c));
-    const auto entries = [](QComboBox* list) {
-        QStringList out;
-        for (int i = 0; i < list->count(); ++i)
-            out << list->itemText(i);
-        return out;
-    };
     for (QComboBox* list : form.CmbGF) {
-        EXPECT_EQ(entries(list), letters);
+        EXPECT_EQ(testenv::entries(list), letters);
         EXPECT_EQ(list->currentIndex(), -1);
     }
-    EXPECT_EQ(entries(form.cmbTgPrinter), QStringList({"203dpi", "300dpi"}));
+    EXPECT_EQ(testenv::entries(form.cmbTgPrinter), QStringList({"203dpi", "300dpi"}));
     EXPECT_EQ(form.cmbTgPrinter->currentIndex(), -1);
     for (QComboBox* list : {form.LstFnt, form.LstStyle, form.LstSize, form.cmbUnit, form.LstWidth, form.CmbFCodePage,
                             form.cmbRange, form.cmbFmwPort, form.cmbFontPort, form.cmbLanguage})

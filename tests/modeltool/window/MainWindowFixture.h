@@ -16,6 +16,7 @@
 #include "support/FakeProcessStarter.h"
 #include "support/RegisteredLibrary.h"
 #include "support/TestApplication.h"
+#include "support/TestEnv.h"
 #include "support/TestLanguageFile.h"
 #include "support/TestModel.h"
 
@@ -55,25 +56,12 @@ protected:
         ModelParams::install(TestModelParams());
         ModelParams::setProgramFolder(folder.path());
         UsbSerialAdapters::mountRegistryView();
-        resetGlobals();
     }
+    // The program-wide state goes back to its start in the test programs' main().
     void TearDown() override
     {
-        MyCommon::ReleaseAppInfo();
-        Registry::unmount(HKEY_LOCAL_MACHINE, QStringLiteral("SYSTEM\\CurrentControlSet\\Enum\\FTDIBUS"));
-        ModelParams::setProgramFolder(QString());
+        testenv::unmountAdapterRegistryView();
         SystemLocale::setOverride(std::nullopt);
-        resetGlobals();
-    }
-    static void resetGlobals()
-    {
-        Globals::AppTitle.clear();
-        Globals::CurrentPort.clear();
-        Globals::OldFirmware = 0;
-        Globals::NoticeHeldFontPort = 0;
-        Globals::NoticeHeldFirmwarePort = 0;
-        Globals::SpooledCom.clear();
-        Globals::SpooledLpt.clear();
     }
 
     std::unique_ptr<TestWindow> loadedWindow(const QString& commandLine = QString())

@@ -1,6 +1,7 @@
 #include "platform/devices/PortDevice.h"
 
 #include "support/FakeClock.h"
+#include "support/FileBytes.h"
 #include "support/SimulatedPrinter.h"
 
 #include <QDir>
@@ -285,14 +286,6 @@ TEST(PortDevice, ParallelPortIsWrittenButNotRead)
     EXPECT_EQ(port.read(buffer).status, IoStatus::Failed);
 }
 
-namespace {
-QByteArray contents(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-} // namespace
-
 TEST(PortDevice, PrintFilesAreCreatedTruncatedOrAppended)
 {
     struct Case {
@@ -326,7 +319,7 @@ TEST(PortDevice, PrintFilesAreCreatedTruncatedOrAppended)
         } else {
             EXPECT_EQ(port.lastError(), ENOENT) << c.name;
         }
-        EXPECT_EQ(contents(path), c.after) << c.name;
+        EXPECT_EQ(testenv::fileBytes(path), c.after) << c.name;
         const qsizetype files = c.before || c.result == OpenResult::Opened ? 1 : 0;
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), files)
             << c.name << ": nothing but the print file is left";
@@ -339,9 +332,9 @@ TEST(PortDevice, APrintFileIsWrittenInPlaceByOneWriterAtATime)
     const QString path = dir.filePath(QStringLiteral("job.prn"));
     PortDevice port;
     ASSERT_EQ(port.open(Kind::File, path), OpenResult::Opened);
-    EXPECT_EQ(contents(path), "") << "the file exists from the open on";
+    EXPECT_EQ(testenv::fileBytes(path), "") << "the file exists from the open on";
     ASSERT_EQ(port.write(bytes("first")).status, IoStatus::Complete);
-    EXPECT_EQ(contents(path), "first");
+    EXPECT_EQ(testenv::fileBytes(path), "first");
 
     for (bool append : {false, true}) {
         PortDevice second;
@@ -350,7 +343,7 @@ TEST(PortDevice, APrintFileIsWrittenInPlaceByOneWriterAtATime)
         EXPECT_EQ(second.open(Kind::File, path, options), OpenResult::Failed) << "one writer at a time";
         EXPECT_EQ(second.lastError(), EBUSY);
     }
-    EXPECT_EQ(contents(path), "first") << "the refused writer emptied nothing";
+    EXPECT_EQ(testenv::fileBytes(path), "first") << "the refused writer emptied nothing";
     EXPECT_TRUE(port.close());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("job.prn")});
 
@@ -417,6 +410,6 @@ TEST(PortDevice, PrintFilesOfOtherUsersAreWrittenAsTheirPermissionsAllow)
             return port.close() ? 0 : 3;
         });
         EXPECT_EQ(result, c.expected);
-        EXPECT_EQ(contents(path), c.after);
+        EXPECT_EQ(testenv::fileBytes(path), c.after);
     }
 }

@@ -2,6 +2,7 @@
 #include "platform/devices/UsbSerialAdapters.h"
 #include "platform/registry/Registry.h"
 #include "support/FakeSysfs.h"
+#include "support/TestEnv.h"
 
 #include <gtest/gtest.h>
 
@@ -68,5 +69,5 @@ TEST(PortMap, AdaptersAppearAsTheDriverKeyTree)
                                                   "\\0000\\Device Parameters"),
                                    QStringLiteral("PortName")),
               QStringLiteral("COM1"));
-    Registry::unmount(HKEY_LOCAL_MACHINE, QStringLiteral("SYSTEM\\CurrentControlSet\\Enum\\FTDIBUS"));
+    testenv::unmountAdapterRegistryView();
 }

@@ -1,5 +1,6 @@
-#include "platform/base/ComError.h"
 #include "platform/packages/ExtractionFolder.h"
+#include "platform/base/ComError.h"
+#include "support/FileBytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,18 +12,6 @@
 #include <optional>
 
 namespace {
-
-bool writeFile(const QString& path, const QByteArray& data)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
-}
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
 
 TEST(ExtractionFolder, EachPackageGetsAFreshPrivateFolder)
 {
@@ -50,26 +39,26 @@ TEST(ExtractionFolder, ReleaseRemovesEverythingInsideAndNothingOutside)
     ASSERT_TRUE(parent.isValid());
     const QString outsideFile = parent.filePath(QStringLiteral("precious.txt"));
     const QString outsideDir = parent.filePath(QStringLiteral("precious"));
-    ASSERT_TRUE(writeFile(outsideFile, "keep"));
+    ASSERT_TRUE(testenv::writeBytes(outsideFile, "keep"));
     ASSERT_TRUE(QDir(parent.path()).mkdir(QStringLiteral("precious")));
-    ASSERT_TRUE(writeFile(outsideDir + QStringLiteral("/inner.txt"), "keep too"));
+    ASSERT_TRUE(testenv::writeBytes(outsideDir + QStringLiteral("/inner.txt"), "keep too"));
 
     QString path;
     {
         ExtractionFolder folder(parent.path());
         path = folder.path();
-        ASSERT_TRUE(writeFile(path + QStringLiteral("/boardfirm.bin"), "image"));
-        ASSERT_TRUE(writeFile(path + QStringLiteral("/.unzip-1.part"), "partial"));
+        ASSERT_TRUE(testenv::writeBytes(path + QStringLiteral("/boardfirm.bin"), "image"));
+        ASSERT_TRUE(testenv::writeBytes(path + QStringLiteral("/.unzip-1.part"), "partial"));
         ASSERT_TRUE(QDir(path).mkpath(QStringLiteral("a/b")));
-        ASSERT_TRUE(writeFile(path + QStringLiteral("/a/b/deep.bin"), "deep"));
+        ASSERT_TRUE(testenv::writeBytes(path + QStringLiteral("/a/b/deep.bin"), "deep"));
         ASSERT_TRUE(QFile::link(outsideFile, path + QStringLiteral("/link-to-file")));
         ASSERT_TRUE(QFile::link(outsideDir, path + QStringLiteral("/link-to-dir")));
         ASSERT_TRUE(QFile::link(outsideDir, path + QStringLiteral("/a/link-to-dir")));
         QFile::setPermissions(path + QStringLiteral("/boardfirm.bin"), QFile::ReadOwner);
     }
     EXPECT_FALSE(QFileInfo::exists(path));
-    EXPECT_EQ(readAll(outsideFile), "keep");
-    EXPECT_EQ(readAll(outsideDir + QStringLiteral("/inner.txt")), "keep too");
+    EXPECT_EQ(testenv::fileBytes(outsideFile), "keep");
+    EXPECT_EQ(testenv::fileBytes(outsideDir + QStringLiteral("/inner.txt")), "keep too");
 }
 
 TEST(ExtractionFolder, RemoveIsExplicitOnceAndMovesHandOverTheFolder)
@@ -104,8 +93,8 @@ TEST(ExtractionFolder, LookupIgnoresCaseAndSkipsLinks)
     QTemporaryDir parent;
     ASSERT_TRUE(parent.isValid());
     ExtractionFolder folder(parent.path());
-    ASSERT_TRUE(writeFile(folder.path() + QStringLiteral("/BoardFirm.BIN"), "image"));
-    ASSERT_TRUE(writeFile(parent.filePath(QStringLiteral("elsewhere")), "x"));
+    ASSERT_TRUE(testenv::writeBytes(folder.path() + QStringLiteral("/BoardFirm.BIN"), "image"));
+    ASSERT_TRUE(testenv::writeBytes(parent.filePath(QStringLiteral("elsewhere")), "x"));
     ASSERT_TRUE(
         QFile::link(parent.filePath(QStringLiteral("elsewhere")), folder.path() + QStringLiteral("/bootload.bin")));
     EXPECT_EQ(folder.filePath(QStringLiteral("boardfirm.bin")), folder.path() + QStringLiteral("/BoardFirm.BIN"));

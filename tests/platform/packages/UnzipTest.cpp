@@ -1,5 +1,6 @@
-#include "platform/packages/ExtractionFolder.h"
 #include "platform/packages/Unzip.h"
+#include "platform/packages/ExtractionFolder.h"
+#include "support/FileBytes.h"
 #include "support/ZipPackage.h"
 
 #include <QDir>
@@ -24,12 +25,6 @@ QByteArray image(int seed, int size)
         data[i] = static_cast<char>(x);
     }
     return data;
-}
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
 void putLe32(QByteArray& bytes, qsizetype at, quint32 value)
@@ -138,14 +133,14 @@ TEST_F(UnzipTest, NotesAndImagesAreExtractedFlatWithTheirBytes)
 
     EXPECT_EQ(extract(package, QStringLiteral("Ver_info.txt")), UnzipCodes::Ok);
     EXPECT_EQ(extracted(), "Ver_info.txt");
-    EXPECT_EQ(readAll(target + QStringLiteral("/Ver_info.txt")), Notes);
+    EXPECT_EQ(testenv::fileBytes(target + QStringLiteral("/Ver_info.txt")), Notes);
     EXPECT_TRUE(QFile::remove(target + QStringLiteral("/Ver_info.txt")));
 
     EXPECT_EQ(extract(package, QStringLiteral("*.bin")), UnzipCodes::Ok);
     EXPECT_EQ(extracted(), "boardfirm.bin bootload.bin cardfirm.bin");
-    EXPECT_EQ(readAll(target + QStringLiteral("/cardfirm.bin")), image(1, 70000));
-    EXPECT_EQ(readAll(target + QStringLiteral("/boardfirm.bin")), image(2, 150000));
-    EXPECT_EQ(readAll(target + QStringLiteral("/bootload.bin")), image(3, 4096));
+    EXPECT_EQ(testenv::fileBytes(target + QStringLiteral("/cardfirm.bin")), image(1, 70000));
+    EXPECT_EQ(testenv::fileBytes(target + QStringLiteral("/boardfirm.bin")), image(2, 150000));
+    EXPECT_EQ(testenv::fileBytes(target + QStringLiteral("/bootload.bin")), image(3, 4096));
     EXPECT_EQ(QFileInfo(target + QStringLiteral("/boardfirm.bin")).permissions() & QFile::ReadOther,
               QFile::Permissions());
 }
@@ -160,11 +155,11 @@ TEST_F(UnzipTest, UpperCaseMembersKeepTheirNamesAndAreFoundIgnoringCase)
                                    .bytes();
 
     EXPECT_EQ(extract(package, QStringLiteral("Ver_info.txt"), folder.path()), UnzipCodes::Ok);
-    EXPECT_EQ(readAll(folder.filePath(QStringLiteral("Ver_info.txt"))), Notes);
+    EXPECT_EQ(testenv::fileBytes(folder.filePath(QStringLiteral("Ver_info.txt"))), Notes);
     EXPECT_EQ(extract(package, QStringLiteral("*.bin"), folder.path()), UnzipCodes::Ok);
     EXPECT_EQ(tree(folder.path()), "BOARDFIRM.BIN BootLoad.Bin VER_INFO.TXT");
-    EXPECT_EQ(readAll(folder.filePath(QStringLiteral("boardfirm.bin"))), image(2, 3000));
-    EXPECT_EQ(readAll(folder.filePath(QStringLiteral("bootload.bin"))), image(3, 1000));
+    EXPECT_EQ(testenv::fileBytes(folder.filePath(QStringLiteral("boardfirm.bin"))), image(2, 3000));
+    EXPECT_EQ(testenv::fileBytes(folder.filePath(QStringLiteral("bootload.bin"))), image(3, 1000));
     EXPECT_TRUE(folder.filePath(QStringLiteral("cardfirm.bin")).isEmpty());
 }
 
@@ -195,7 +190,7 @@ TEST_F(UnzipTest, HostileMemberNamesLandInTheTargetFolderUnderTheirLastComponent
 
     EXPECT_EQ(extract(package, QStringLiteral("*")), UnzipCodes::Ok);
     EXPECT_EQ(extracted(), "absolute.bin back.bin drive.bin through-link.bin twice-up.bin up.bin");
-    EXPECT_EQ(readAll(target + QStringLiteral("/back.bin")), image(4, 100));
+    EXPECT_EQ(testenv::fileBytes(target + QStringLiteral("/back.bin")), image(4, 100));
 }
 
 TEST_F(UnzipTest, LinkPlantedUnderAnImageNameIsReplacedNotFollowed)
@@ -206,9 +201,9 @@ TEST_F(UnzipTest, LinkPlantedUnderAnImageNameIsReplacedNotFollowed)
 
     EXPECT_EQ(extract(ZipPackage().add("boardfirm.bin", image(2, 500)).bytes(), QStringLiteral("*.bin")),
               UnzipCodes::Ok);
-    EXPECT_EQ(readAll(victim), "keep me");
+    EXPECT_EQ(testenv::fileBytes(victim), "keep me");
     EXPECT_FALSE(QFileInfo(target + QStringLiteral("/boardfirm.bin")).isSymLink());
-    EXPECT_EQ(readAll(target + QStringLiteral("/boardfirm.bin")), image(2, 500));
+    EXPECT_EQ(testenv::fileBytes(target + QStringLiteral("/boardfirm.bin")), image(2, 500));
 }
 
 // Each bad package is refused with its code, and the target folder stays empty: no partial image, no temporary

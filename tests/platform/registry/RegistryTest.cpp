@@ -1,4 +1,5 @@
 #include "platform/registry/Registry.h"
+#include "support/FileBytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,19 +21,6 @@ protected:
     void TearDown() override { Registry::setRoot(QString()); }
     QTemporaryDir dir;
 };
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 // Counts the warnings logged while it lives.
 class WarningCount {
@@ -168,7 +156,7 @@ TEST_F(RegistryTest, AHiveThatCannotBeReadIsNeverWrittenOver)
         // No read permission; the superuser reads it all the same.
         {"no permission",
          [&] {
-             writeBytes(hive, settings);
+             ASSERT_TRUE(testenv::writeBytes(hive, settings));
              ::chmod(QFile::encodeName(hive).constData(), 0200);
          }},
     };
@@ -178,7 +166,7 @@ TEST_F(RegistryTest, AHiveThatCannotBeReadIsNeverWrittenOver)
         SCOPED_TRACE(c.name);
         QFile::remove(hive);
         c.make();
-        const QByteArray before = fileBytes(hive);
+        const QByteArray before = testenv::fileBytes(hive);
         WarningCount warnings;
         EXPECT_EQ(Registry::readString(HKEY_CURRENT_USER, QStringLiteral("Ports"), QStringLiteral("COM5")), QString());
         EXPECT_FALSE(Registry::writeString(HKEY_CURRENT_USER, QStringLiteral("Ports"), QStringLiteral("COM6"),
@@ -189,7 +177,7 @@ TEST_F(RegistryTest, AHiveThatCannotBeReadIsNeverWrittenOver)
         EXPECT_EQ(warnings.count(), 1) << "logged once";
         EXPECT_EQ(QFileInfo(hive).isSymLink(), std::string(c.name) == "read error");
         ::chmod(QFile::encodeName(hive).constData(), 0600);
-        EXPECT_EQ(fileBytes(hive), before);
+        EXPECT_EQ(testenv::fileBytes(hive), before);
         QFile::remove(hive);
     }
     // Readable again: changes go through.
@@ -201,7 +189,7 @@ TEST_F(RegistryTest, ADamagedKeyLineDropsItsValuesAndTheHiveIsKeptOnceBeforeTheR
 {
     const QString hive = dir.filePath(QStringLiteral("HKEY_LOCAL_MACHINE.reg"));
     const QByteArray damaged = "NudoRegistry 1\n[A]\nx=1:4100\n[B\ny=1:4200\n[C]\nz=1:4300\nw=1:4\n";
-    writeBytes(hive, damaged);
+    ASSERT_TRUE(testenv::writeBytes(hive, damaged));
     const auto read = [](const char* key, const char* value) {
         return Registry::readString(HKEY_LOCAL_MACHINE, QString::fromLatin1(key), QString::fromLatin1(value));
     };
@@ -211,10 +199,11 @@ TEST_F(RegistryTest, ADamagedKeyLineDropsItsValuesAndTheHiveIsKeptOnceBeforeTheR
     EXPECT_EQ(read("C", "w"), QString()) << "odd hex digits";
 
     ASSERT_TRUE(Registry::writeString(HKEY_LOCAL_MACHINE, QStringLiteral("D"), QStringLiteral("v"), QStringLiteral("D")));
-    EXPECT_EQ(fileBytes(hive + QStringLiteral(".damaged")), damaged);
-    EXPECT_FALSE(fileBytes(hive).contains("y="));
+    EXPECT_EQ(testenv::fileBytes(hive + QStringLiteral(".damaged")), damaged);
+    EXPECT_FALSE(testenv::fileBytes(hive).contains("y="));
     ASSERT_TRUE(Registry::writeString(HKEY_LOCAL_MACHINE, QStringLiteral("D"), QStringLiteral("v"), QStringLiteral("E")));
-    EXPECT_EQ(fileBytes(hive + QStringLiteral(".damaged")), damaged) << "kept once, not replaced by the clean hive";
+    EXPECT_EQ(testenv::fileBytes(hive + QStringLiteral(".damaged")), damaged)
+        << "kept once, not replaced by the clean hive";
     EXPECT_EQ(read("A", "x"), QStringLiteral("A"));
     EXPECT_EQ(read("D", "v"), QStringLiteral("E"));
 
@@ -277,12 +266,12 @@ TEST_F(RegistryTest, TheKeptHiveFollowsChangesMadeToTheFileByOthers)
         // As another program using the store writes: a new file renamed over the hive.
         {"renamed over",
          [&](const QByteArray& text) {
-             writeBytes(hive + QStringLiteral(".other"), text);
+             ASSERT_TRUE(testenv::writeBytes(hive + QStringLiteral(".other"), text));
              ASSERT_TRUE(::rename(QFile::encodeName(hive + QStringLiteral(".other")).constData(),
                                   QFile::encodeName(hive).constData()) == 0);
          }},
         // As an editor may write: the same file, rewritten in place.
-        {"rewritten in place", [&](const QByteArray& text) { writeBytes(hive, text); }},
+        {"rewritten in place", [&](const QByteArray& text) { ASSERT_TRUE(testenv::writeBytes(hive, text)); }},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -291,10 +280,10 @@ TEST_F(RegistryTest, TheKeptHiveFollowsChangesMadeToTheFileByOthers)
         const QString other = QStringLiteral("Other%1").arg(n++);
         ASSERT_TRUE(Registry::writeString(HKEY_CURRENT_USER, QStringLiteral("Ports"), own, QStringLiteral("a")));
         EXPECT_EQ(Registry::readString(HKEY_CURRENT_USER, QStringLiteral("Ports"), own), QStringLiteral("a"));
-        c.write(fileBytes(hive) + "[" + other.toLatin1() + "]\nName=1:7800\n");
+        c.write(testenv::fileBytes(hive) + "[" + other.toLatin1() + "]\nName=1:7800\n");
         EXPECT_EQ(Registry::readString(HKEY_CURRENT_USER, other, QStringLiteral("name")), QStringLiteral("x"));
         ASSERT_TRUE(Registry::writeString(HKEY_CURRENT_USER, QStringLiteral("Ports"), own, QStringLiteral("b")));
-        const QByteArray text = fileBytes(hive);
+        const QByteArray text = testenv::fileBytes(hive);
         EXPECT_TRUE(text.contains("[" + other.toLatin1() + "]\nName=1:7800\n")) << text.constData();
         EXPECT_EQ(Registry::readString(HKEY_CURRENT_USER, QStringLiteral("Ports"), own), QStringLiteral("b"));
     }
