@@ -100,12 +100,7 @@ QString RegKey::StripTerminator(QString& sInput)
 
 Variant RegKey::GetString(HKEY& hKey, QString& strPath, QString& strValue)
 {
-    HKEY key = 0;
-    if (Registry::OpenKey(hKey, strPath, key) != ERROR_SUCCESS)
-        return Variant(QString());
-    const QString text = RegQueryStringValue(key, strValue);
-    Registry::CloseKey(key);
-    return Variant(text);
+    return MyCommon::GetRegSetting(hKey, strPath, strValue);
 }
 
 QString RegKey::RegQueryStringValue(HKEY hKey, QString strValueName) { return MyCommon::QueryValueText(hKey, strValueName); }
