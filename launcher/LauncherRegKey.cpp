@@ -2,7 +2,6 @@
 
 #include "modeltool/common/LineInput.h"
 #include "modeltool/common/ModelParams.h"
-#include "platform/registry/Registry.h"
 
 #include <QDir>
 
