@@ -1,4 +1,5 @@
 #include "modeltool/common/QuietList.h"
+#include "support/TestApplication.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -7,6 +8,7 @@
 
 TEST(QuietList, FillsAndAppendsWithoutSignalsKeepingSelectionAndTypedText)
 {
+    TestApplication::ensure();
     QComboBox list;
     QSignalSpy changed(&list, &QComboBox::currentIndexChanged);
     QuietList::fill(&list, {{QStringLiteral("a"), 1}, {QStringLiteral("b"), 2}});
