@@ -3,45 +3,18 @@
 #include "modeltool/common/Globals.h"
 #include "modeltool/common/ModelParams.h"
 #include "modeltool/link/PrintQueue.h"
-#include "platform/system/MessageBoxService.h"
 
 void RX7PortIO::install()
 {
     TPortIO::installFactory([] { return std::make_unique<RX7PortIO>(); });
 }
 
-int32_t RX7PortIO::OpenPort(bool OpenForAppend, int32_t lReadBlockTimeout)
-{
-    if (!IdleFlag_)
-        RaiseFail();
-    switch (OpenUsbPrinter()) {
-    case UsbOpen::Opened:
-        return 0;
-    case UsbOpen::Failed:
-        MessageBoxService::instance().show(QStringLiteral("USB Open error"), MessageBoxService::OkOnly,
-                                           ModelParams::current().programName);
-        return 1;
-    case UsbOpen::NotUsb:
-        break;
-    }
-    const int32_t result = TPortIO::OpenPort(OpenForAppend, lReadBlockTimeout);
-    Globals::PortKind = PortKind_;
-    return result;
-}
-
-int32_t RX7PortIO::WritePort(const QByteArray& Packet, int32_t PacketLen)
-{
-    return WritePort(Packet, PacketLen, false);
-}
-
 int32_t RX7PortIO::WritePort(const QByteArray& Packet, int32_t PacketLen, bool bWaitForResponse)
 {
-    if (!IdleFlag_)
-        RaiseFail();
-    if (PortKind_ != UsbPrinterKind)
-        return TPortIO::WritePort(Packet, PacketLen);
-    return writeUsb(Packet, PacketLen, bWaitForResponse);
+    return routeWrite(Packet, PacketLen, bWaitForResponse);
 }
+
+QString RX7PortIO::boxTitle() const { return ModelParams::current().programName; }
 
 int32_t RX7PortIO::writeUsb(const QByteArray& Packet, int32_t PacketLen, bool bWaitForResponse)
 {

@@ -29,18 +29,15 @@ public:
     // Makes every port object of the program one of this class.
     static void install();
 
-    int32_t OpenPort(bool OpenForAppend = false, int32_t lReadBlockTimeout = 0) override;
-    // A write that waits for no reply.
-    int32_t WritePort(const QByteArray& Packet, int32_t PacketLen) override;
+    using UsbQueuePortIO::WritePort;
     // PacketLen -1 sends the whole array (as a print job on a printer on USB). bWaitForResponse gives a command to
     // a printer on USB the longer time-outs of a query.
     int32_t WritePort(const QByteArray& Packet, int32_t PacketLen, bool bWaitForResponse);
 
 protected:
+    QString boxTitle() const override;
+    int32_t writeUsb(const QByteArray& Packet, int32_t PacketLen, bool bWaitForResponse) override;
     void adjustDeviceOptions(PortDevice::Options& options) const override;
     QString heldPortText() const override;
     int32_t blockPauseMs() const override;
-
-private:
-    int32_t writeUsb(const QByteArray& Packet, int32_t PacketLen, bool bWaitForResponse);
 };

@@ -23,10 +23,12 @@ public:
     // The title of the port object's own plain boxes.
     static constexpr char ProgramTitle[] = "NudoConf";
 
-    int32_t OpenPort(bool OpenForAppend = false, int32_t lReadBlockTimeout = 0) override;
-    int32_t WritePort(const QByteArray& Packet, int32_t PacketLen) override;
-
 protected:
+    QString boxTitle() const override;
+    // Cuts the port text after its colon (see above), or raises error 1.
+    void preparePortName() override;
+    // Whatever the wait, one command with the short time-outs.
+    int32_t writeUsb(const QByteArray& Packet, int32_t PacketLen, bool bWaitForResponse) override;
     int32_t blockPauseMs() const override { return 0; }
     int32_t NoReplyResult() const override { return 1; }
 };

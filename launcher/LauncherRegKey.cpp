@@ -2,15 +2,19 @@
 
 #include "modeltool/common/LineInput.h"
 #include "modeltool/common/ModelParams.h"
-#include "platform/registry/Registry.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 
 namespace {
 
-const QString kFtdiBus = QStringLiteral("SYSTEM\\CurrentControlSet\\Enum\\FTDIBUS");
+// The list's lines as the runtime's line input reads them: up to CR, CR LF or LF.
+QStringList linesOf(QIODevice& file)
+{
+    QStringList lines;
+    while (!file.atEnd())
+        lines << LineInput(file);
+    return lines;
+}
 
 } // namespace
 
@@ -22,50 +26,18 @@ QStringList LauncherRegKey::DefaultLines()
 
 QString LauncherRegKey::Get_PortName(const QString& portName)
 {
-    HKEY bus = 0;
-    if (Registry::OpenKey(HKEY_LOCAL_MACHINE, kFtdiBus, bus) != ERROR_SUCCESS)
-        return QString();
-    QString found;
-    QString name;
-    for (int32_t i = 0; found.isEmpty() && Registry::EnumKey(bus, i, name) == ERROR_SUCCESS; ++i) {
-        name = shared_.StripTerminator(name);
-        const QString model = ModelFromVidPid(name);
-        if (model.isEmpty())
-            continue;
-        QString path = kFtdiBus + QLatin1Char('\\') + name + QStringLiteral("\\0000\\Device Parameters");
-        HKEY params = 0;
-        if (Registry::OpenKey(HKEY_LOCAL_MACHINE, path, params) != ERROR_SUCCESS)
-            continue;
-        QString valueName;
-        for (int32_t v = 0; found.isEmpty() && Registry::EnumValue(params, v, valueName) == ERROR_SUCCESS; ++v) {
-            if (shared_.StripTerminator(valueName) != QLatin1String("PortName"))
-                continue;
-            HKEY root = HKEY_LOCAL_MACHINE;
-            QString value = QStringLiteral("PortName");
-            if (shared_.GetString(root, path, value).toText() == portName)
-                found = model;
-        }
-        Registry::CloseKey(params);
-    }
-    Registry::CloseKey(bus);
-    return found;
+    const QString path = QDir(ModelParams::programFolder()).filePath(QLatin1String(ListFileName));
+    const auto model = [this](const QString& keyName, const QStringList& lines) -> std::optional<QString> {
+        QString answer = ModelFromVidPid(keyName, lines);
+        if (answer.isEmpty())
+            return std::nullopt;
+        return answer;
+    };
+    return shared_.FindListedAdapter(portName, path, DefaultLines(), linesOf, model).value_or(QString());
 }
 
-QString LauncherRegKey::ModelFromVidPid(const QString& deviceKeyName)
+QString LauncherRegKey::ModelFromVidPid(const QString& deviceKeyName, const QStringList& lines)
 {
-    const QString path = QDir(ModelParams::programFolder()).filePath(QLatin1String(ListFileName));
-    QStringList lines;
-    QFile list(path);
-    if (list.open(QIODevice::ReadOnly)) {
-        while (!list.atEnd())
-            lines << LineInput(list);
-    } else if (!QFileInfo::exists(path)) {
-        // A missing list answers from the default lines at once, and is written for the user to edit.
-        lines = DefaultLines();
-        RegKey::WriteDefaultList(path, lines);
-    } else {
-        return QString(); // there but unreadable: leave it alone
-    }
     QString model;
     for (const QString& line : lines) {
         QString key = line;

@@ -21,11 +21,11 @@ public:
     QString Get_PortName(const QString& portName);
 
 private:
-    // The model the list gives the adapter id text, or "". Each line with a colon sets the model (the text between
-    // its first colon and the next one, or the end) and its id part (the text before the colon); a line without
-    // one is an id part that keeps the model of the line before. The first id part the id text contains
+    // The model the list's lines give the adapter id text, or "". Each line with a colon sets the model (the text
+    // between its first colon and the next one, or the end) and its id part (the text before the colon); a line
+    // without one is an id part that keeps the model of the line before. The first id part the id text contains
     // (letter case counts) gives the answer, so an empty line matches every adapter.
-    QString ModelFromVidPid(const QString& deviceKeyName);
+    QString ModelFromVidPid(const QString& deviceKeyName, const QStringList& lines);
 
     RegKey shared_; // the registry text routines of the model tools
 };

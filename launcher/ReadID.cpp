@@ -3,6 +3,7 @@
 #include "launcher/LauncherPortIO.h"
 #include "modeltool/common/Globals.h"
 #include "modeltool/common/MyCommon.h"
+#include "modeltool/common/PrinterReplies.h"
 #include "modeltool/link/EnumUSBPrinters.h"
 #include "platform/system/MessageBoxService.h"
 
@@ -12,8 +13,6 @@
 namespace {
 
 constexpr int32_t ReadTimeoutMs = 500;
-// A first field longer than this is asked again once.
-constexpr qsizetype LongestField = 11;
 
 struct PartNumber {
     const char* prefix;
@@ -81,11 +80,12 @@ bool ReadID::ReadPrinterID(const QString& sPort, QString& sIdValue)
                 return false;
             }
             port->ClosePort();
-            if (reply.contains(QLatin1Char(','))) {
-                const QString firstField = reply.section(QLatin1Char(','), 0, 0);
-                if (firstField.size() > LongestField && ++longFields < 2)
+            PrinterReplies::Version version;
+            if (PrinterReplies::parseVersion(reply, version) == PrinterReplies::VersionOutcome::Parsed) {
+                // A long first field is asked again once.
+                if (version.longPartNumber && ++longFields < 2)
                     continue;
-                sIdValue = ModelOfPartNumber(firstField);
+                sIdValue = ModelOfPartNumber(version.partNumber);
                 return true;
             }
             if (++withoutComma < 2)

@@ -129,18 +129,12 @@ QString CInfo::GetLanguage(int32_t lnumber) const
                    QStringLiteral("Resource with identifier '%1' not found").arg(lnumber));
 }
 
-bool CInfo::MakeDoc(QString Filename)
-{
-    const QString text = ReadTextFile(Filename);
-    if (text.isEmpty())
-        return false;
-    LanguageDoc_ = DocFromXml(text);
-    return true;
-}
+bool CInfo::MakeDoc(QString Filename) { return MakeDocFromText(ReadTextFile(Filename)); }
 
-bool CInfo::MakeDocFromBytes(const QByteArray& bytes)
+bool CInfo::MakeDocFromBytes(const QByteArray& bytes) { return MakeDocFromText(Cp1252::decode(bytes)); }
+
+bool CInfo::MakeDocFromText(const QString& text)
 {
-    const QString text = Cp1252::decode(bytes);
     if (text.isEmpty())
         return false;
     LanguageDoc_ = DocFromXml(text);

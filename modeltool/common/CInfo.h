@@ -53,6 +53,8 @@ public:
 
 private:
     static QString ReadTextFile(const QString& fileName);
+    // Loads the text as the language document unless it is empty.
+    bool MakeDocFromText(const QString& text);
     static ComPtr<Doc> DocFromXml(const QString& text);
 
     int32_t LangCount_ = 0;

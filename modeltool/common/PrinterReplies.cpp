@@ -130,8 +130,12 @@ PrinterReplies::MemoryOutcome PrinterReplies::parseMemory(const QByteArray& repl
 
 PrinterReplies::VersionOutcome PrinterReplies::parseVersion(const QByteArray& reply, Version& version)
 {
+    return parseVersion(Cp1252::decode(reply), version);
+}
+
+PrinterReplies::VersionOutcome PrinterReplies::parseVersion(const QString& text, Version& version)
+{
     version = Version{};
-    const QString text = Cp1252::decode(reply);
     const qsizetype comma = text.indexOf(QLatin1Char(','));
     if (comma < 0)
         return VersionOutcome::NoComma;

@@ -75,6 +75,8 @@ public:
 
     static MemoryOutcome parseMemory(const QByteArray& reply, Memory& memory);
     static VersionOutcome parseVersion(const QByteArray& reply, Version& version);
+    // The same for a reply already read as text.
+    static VersionOutcome parseVersion(const QString& reply, Version& version);
     static Cartridge parseCartridge(const QByteArray& reply);
 
     // The bytes of a zero-filled reply buffer that arrived: the fill after the last byte received is left out.

@@ -26,7 +26,12 @@ void append(QComboBox* list, const QStringList& texts)
         list->addItems(texts);
         list->setCurrentIndex(selected);
     }
-    if (edit && edit->text() != typed) {
+    restoreTyped(list, typed);
+}
+
+void restoreTyped(QComboBox* list, const QString& typed)
+{
+    if (QLineEdit* edit = list->lineEdit(); edit && edit->text() != typed) {
         const QSignalBlocker blockEdit(edit);
         edit->setText(typed);
     }

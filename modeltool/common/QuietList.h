@@ -15,4 +15,6 @@ namespace QuietList {
 void fill(QComboBox* list, const QList<std::pair<QString, int32_t>>& entries);
 // Appends the texts; the selection and any typed text stay as they were.
 void append(QComboBox* list, const QStringList& texts);
+// Puts the text typed in an editable list's box back, without a signal, when a change of the entries replaced it.
+void restoreTyped(QComboBox* list, const QString& typed);
 } // namespace QuietList

@@ -13,9 +13,9 @@ namespace {
 const QString kFtdiBus = QStringLiteral("SYSTEM\\CurrentControlSet\\Enum\\FTDIBUS");
 
 // The list's lines as a line reader sees them: split at CR LF or LF, nothing after the last line end.
-QStringList linesOf(const QByteArray& bytes)
+QStringList linesOf(QIODevice& file)
 {
-    QStringList lines = Cp1252::decode(bytes).split(QLatin1Char('\n'));
+    QStringList lines = Cp1252::decode(file.readAll()).split(QLatin1Char('\n'));
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
     for (QString& line : lines)
@@ -28,15 +28,50 @@ QStringList linesOf(const QByteArray& bytes)
 
 bool RegKey::Get_PortName_info(Variant& strComPortName)
 {
+    const QString wanted = strComPortName.isString() ? strComPortName.stringValue() : strComPortName.toText();
+    const ModelParams& model = ModelParams::current();
+    const QString path = QDir(ModelParams::programFolder()).filePath(model.vidPidFileName);
+    const auto listed = [this](const QString& keyName, const QStringList& lines) -> std::optional<QString> {
+        if (!IsListedVidPid(keyName, lines))
+            return std::nullopt;
+        return QString();
+    };
+    return FindListedAdapter(wanted, path, model.vidPidDefaults, linesOf, listed).has_value();
+}
+
+std::optional<QStringList> RegKey::ReadList(const QString& path, const QStringList& defaultLines, LineSplitter split)
+{
+    QFile list(path);
+    if (list.open(QIODevice::ReadOnly))
+        return split(list);
+    if (QFileInfo::exists(path))
+        return std::nullopt; // there but unreadable: leave it alone
+    // A missing list answers from the default lines at once, and is written for the user to edit.
+    WriteDefaultList(path, defaultLines);
+    return defaultLines;
+}
+
+std::optional<QString> RegKey::FindListedAdapter(const QString& portName, const QString& listPath,
+                                                 const QStringList& defaultLines, LineSplitter split,
+                                                 const AdapterAnswer& answer)
+{
     HKEY bus = 0;
     if (Registry::OpenKey(HKEY_LOCAL_MACHINE, kFtdiBus, bus) != ERROR_SUCCESS)
-        return false;
-    const QString wanted = strComPortName.isString() ? strComPortName.stringValue() : strComPortName.toText();
-    bool found = false;
+        return std::nullopt;
+    std::optional<QString> found;
+    std::optional<QStringList> lines;
+    bool read = false;
     QString name;
     for (int32_t i = 0; !found && Registry::EnumKey(bus, i, name) == ERROR_SUCCESS; ++i) {
+        if (!read) {
+            lines = ReadList(listPath, defaultLines, split);
+            read = true;
+        }
+        if (!lines)
+            break;
         name = StripTerminator(name);
-        if (!IsListedVidPid(name))
+        const std::optional<QString> adapter = answer(name, *lines);
+        if (!adapter)
             continue;
         QString path = kFtdiBus + QLatin1Char('\\') + name + QStringLiteral("\\0000\\Device Parameters");
         HKEY params = 0;
@@ -48,7 +83,8 @@ bool RegKey::Get_PortName_info(Variant& strComPortName)
                 continue;
             HKEY root = HKEY_LOCAL_MACHINE;
             QString value = QStringLiteral("PortName");
-            found = GetString(root, path, value).toText() == wanted;
+            if (GetString(root, path, value).toText() == portName)
+                found = adapter;
         }
         Registry::CloseKey(params);
     }
@@ -64,12 +100,7 @@ QString RegKey::StripTerminator(QString& sInput)
 
 Variant RegKey::GetString(HKEY& hKey, QString& strPath, QString& strValue)
 {
-    HKEY key = 0;
-    if (Registry::OpenKey(hKey, strPath, key) != ERROR_SUCCESS)
-        return Variant(QString());
-    const QString text = RegQueryStringValue(key, strValue);
-    Registry::CloseKey(key);
-    return Variant(text);
+    return MyCommon::GetRegSetting(hKey, strPath, strValue);
 }
 
 QString RegKey::RegQueryStringValue(HKEY hKey, QString strValueName) { return MyCommon::QueryValueText(hKey, strValueName); }
@@ -84,21 +115,8 @@ void RegKey::WriteDefaultList(const QString& path, const QStringList& lines)
         out.write(text);
 }
 
-bool RegKey::IsListedVidPid(const QString& keyName)
+bool RegKey::IsListedVidPid(const QString& keyName, const QStringList& lines)
 {
-    const ModelParams& model = ModelParams::current();
-    const QString path = QDir(ModelParams::programFolder()).filePath(model.vidPidFileName);
-    QStringList lines;
-    QFile list(path);
-    if (list.open(QIODevice::ReadOnly)) {
-        lines = linesOf(list.readAll());
-    } else if (!QFileInfo::exists(path)) {
-        // A missing list answers from the default lines at once, and is written for the user to edit.
-        lines = model.vidPidDefaults;
-        WriteDefaultList(path, lines);
-    } else {
-        return false; // there but unreadable: leave it alone
-    }
     for (const QString& line : lines)
         if (keyName.contains(line))
             return true;

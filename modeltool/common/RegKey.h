@@ -3,8 +3,12 @@
 #include "platform/base/Variant.h"
 #include "platform/registry/Registry.h"
 
+#include <QIODevice>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
+#include <optional>
 
 // Tells which COM ports belong to the printers' USB-serial adapters: the adapters the driver key tree lists whose
 // id text holds a line of the model's USB id list (the list file beside the program).
@@ -21,6 +25,20 @@ public:
     // folder lets us.
     static void WriteDefaultList(const QString& path, const QStringList& lines);
 
+    // How a caller splits a USB id list file into its lines.
+    using LineSplitter = QStringList (*)(QIODevice& file);
+    // An adapter's answer from its id text and the list's lines; nullopt passes the adapter by.
+    using AdapterAnswer = std::function<std::optional<QString>(const QString& keyName, const QStringList& lines)>;
+    // Walks the adapters in the driver tree's order and gives the answer of the first answering one whose port
+    // name equals portName exactly, or nullopt. The list at listPath is read once, at the first adapter: when it is
+    // missing, defaultLines answer and are written for the user to edit; when it is there but unreadable, no
+    // adapter answers.
+    std::optional<QString> FindListedAdapter(const QString& portName, const QString& listPath,
+                                             const QStringList& defaultLines, LineSplitter split,
+                                             const AdapterAnswer& answer);
+
 private:
-    bool IsListedVidPid(const QString& keyName);
+    static std::optional<QStringList> ReadList(const QString& path, const QStringList& defaultLines,
+                                               LineSplitter split);
+    bool IsListedVidPid(const QString& keyName, const QStringList& lines);
 };

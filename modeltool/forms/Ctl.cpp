@@ -1,5 +1,6 @@
 #include "modeltool/forms/Ctl.h"
 
+#include "modeltool/common/QuietList.h"
 #include "modeltool/forms/CtlHooks.h"
 #include "modeltool/forms/GuardedConnect.h"
 #include "platform/base/ComError.h"
@@ -16,6 +17,8 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QVariant>
+#include <type_traits>
+#include <utility>
 
 namespace {
 
@@ -30,28 +33,56 @@ std::function<void(const ComError&)>& errorReporter()
     return reporter;
 }
 
-// Handlers run as copies: one may replace its own registration or unhook its form while it runs.
-void runClick(QObject* control)
-{
-    if (CtlHooks* hooks = CtlHooks::of(control); hooks && hooks->click) {
-        const Ctl::Handler handler = hooks->click;
-        handler();
-    }
-}
-
-void runChange(QObject* control)
-{
-    if (CtlHooks* hooks = CtlHooks::of(control); hooks && hooks->change) {
-        const Ctl::Handler handler = hooks->change;
-        handler();
-    }
-}
-
-// Runs a registered handler (a copy of it) for a user action; the connection already guards it.
+// Runs a registered handler (a copy of it): one may replace its own registration or unhook its form while it runs.
 void runHandler(const Ctl::Handler& registered)
 {
     if (const Ctl::Handler handler = registered)
         handler();
+}
+
+// Runs the control's click or change handler, if it has one, for a change the program made.
+void runHook(QObject* control, Ctl::Handler CtlHooks::*kind)
+{
+    if (CtlHooks* hooks = CtlHooks::of(control))
+        runHandler(hooks->*kind);
+}
+
+void runClick(QObject* control) { runHook(control, &CtlHooks::click); }
+void runChange(QObject* control) { runHook(control, &CtlHooks::change); }
+
+// Stores a click or change handler of a control; the first one of its kind also connects the user's signal that
+// runs it, so registering again only replaces the handler.
+template <class Control, class Signal>
+void hookSignal(Control* control, Signal signal, Ctl::Handler CtlHooks::*kind, bool CtlHooks::*connected,
+                Ctl::Handler handler)
+{
+    CtlHooks* hooks = CtlHooks::attach(control);
+    hooks->*kind = std::move(handler);
+    if (std::exchange(hooks->*connected, true))
+        return;
+    guardedConnect(control, signal, hooks, [hooks, kind] { runHandler(hooks->*kind); });
+}
+
+// Stores a handler of a control's key, focus or mouse events, which the hooks' event filter runs.
+template <class Handler>
+void hookEvents(QWidget* control, Handler CtlHooks::*kind, std::type_identity_t<Handler> handler)
+{
+    CtlHooks* hooks = CtlHooks::attach(control);
+    hooks->*kind = std::move(handler);
+    hooks->watchEvents();
+}
+
+// The program's text for a text box of several lines: no signal, the change handler at once.
+template <class Box>
+void setPlainText(Box* box, const QString& text)
+{
+    if (box->toPlainText() == text)
+        return;
+    {
+        const QSignalBlocker block(box);
+        box->setPlainText(text);
+    }
+    runChange(box);
 }
 
 // Moves the selection of a list without any signal and without touching the text of an editable list, which Qt
@@ -86,14 +117,9 @@ void followTypedText(QComboBox* list)
 
 void Ctl::onClick(QComboBox* list, Handler handler)
 {
-    CtlHooks* hooks = CtlHooks::attach(list);
-    hooks->click = std::move(handler);
-    if (hooks->clickConnected)
-        return;
-    hooks->clickConnected = true;
     // activated comes only from the user (mouse, arrow keys, typing a first letter), also for the entry that is
     // already selected.
-    guardedConnect(list, &QComboBox::activated, hooks, [hooks] { runHandler(hooks->click); });
+    hookSignal(list, &QComboBox::activated, &CtlHooks::click, &CtlHooks::clickConnected, std::move(handler));
 }
 
 void Ctl::onChange(QComboBox* list, Handler handler)
@@ -112,44 +138,25 @@ void Ctl::onChange(QComboBox* list, Handler handler)
 
 void Ctl::onClick(QAbstractButton* button, Handler handler)
 {
-    CtlHooks* hooks = CtlHooks::attach(button);
-    hooks->click = std::move(handler);
-    if (hooks->clickConnected)
-        return;
-    hooks->clickConnected = true;
     // clicked comes only from the user (mouse or keyboard), never from setChecked.
-    guardedConnect(button, &QAbstractButton::clicked, hooks, [hooks] { runHandler(hooks->click); });
+    hookSignal(button, &QAbstractButton::clicked, &CtlHooks::click, &CtlHooks::clickConnected, std::move(handler));
 }
 
 void Ctl::onChange(QLineEdit* box, Handler handler)
 {
-    CtlHooks* hooks = CtlHooks::attach(box);
-    hooks->change = std::move(handler);
-    if (hooks->changeConnected)
-        return;
-    hooks->changeConnected = true;
-    guardedConnect(box, &QLineEdit::textEdited, hooks, [hooks] { runHandler(hooks->change); });
+    hookSignal(box, &QLineEdit::textEdited, &CtlHooks::change, &CtlHooks::changeConnected, std::move(handler));
 }
 
 void Ctl::onChange(QTextEdit* box, Handler handler)
 {
-    CtlHooks* hooks = CtlHooks::attach(box);
-    hooks->change = std::move(handler);
-    if (hooks->changeConnected)
-        return;
-    hooks->changeConnected = true;
     // The program changes the text only through setText, which keeps this signal quiet.
-    guardedConnect(box, &QTextEdit::textChanged, hooks, [hooks] { runHandler(hooks->change); });
+    hookSignal(box, &QTextEdit::textChanged, &CtlHooks::change, &CtlHooks::changeConnected, std::move(handler));
 }
 
 void Ctl::onChange(QPlainTextEdit* box, Handler handler)
 {
-    CtlHooks* hooks = CtlHooks::attach(box);
-    hooks->change = std::move(handler);
-    if (hooks->changeConnected)
-        return;
-    hooks->changeConnected = true;
-    guardedConnect(box, &QPlainTextEdit::textChanged, hooks, [hooks] { runHandler(hooks->change); });
+    hookSignal(box, &QPlainTextEdit::textChanged, &CtlHooks::change, &CtlHooks::changeConnected,
+               std::move(handler));
 }
 
 void Ctl::onClick(QTabWidget* tabs, std::function<void(int previousTab)> handler)
@@ -170,63 +177,44 @@ void Ctl::onClick(QTabWidget* tabs, std::function<void(int previousTab)> handler
 
 void Ctl::onTimer(QTimer* timer, Handler handler)
 {
-    CtlHooks* hooks = CtlHooks::attach(timer);
-    hooks->click = std::move(handler);
-    if (hooks->clickConnected)
-        return;
-    hooks->clickConnected = true;
-    guardedConnect(timer, &QTimer::timeout, hooks, [hooks] { runHandler(hooks->click); });
+    hookSignal(timer, &QTimer::timeout, &CtlHooks::click, &CtlHooks::clickConnected, std::move(handler));
 }
 
 void Ctl::onKeyPress(QWidget* control, std::function<void(int& keyAscii)> handler)
 {
-    CtlHooks* hooks = CtlHooks::attach(control);
-    hooks->keyPress = std::move(handler);
-    hooks->watchEvents();
+    hookEvents(control, &CtlHooks::keyPress, std::move(handler));
 }
 
 void Ctl::onKeyDown(QWidget* control, std::function<void(int& keyCode, int shift)> handler)
 {
-    CtlHooks* hooks = CtlHooks::attach(control);
-    hooks->keyDown = std::move(handler);
-    hooks->watchEvents();
+    hookEvents(control, &CtlHooks::keyDown, std::move(handler));
 }
 
 void Ctl::onKeyUp(QWidget* control, std::function<void(int& keyCode, int shift)> handler)
 {
-    CtlHooks* hooks = CtlHooks::attach(control);
-    hooks->keyUp = std::move(handler);
-    hooks->watchEvents();
+    hookEvents(control, &CtlHooks::keyUp, std::move(handler));
 }
 
 void Ctl::onValidate(QWidget* control, std::function<void(bool& cancel)> handler)
 {
-    CtlHooks* hooks = CtlHooks::attach(control);
-    hooks->validate = std::move(handler);
-    hooks->watchEvents();
+    hookEvents(control, &CtlHooks::validate, std::move(handler));
 }
 
 void Ctl::onMouseDown(QWidget* control, std::function<void(int button, int shift, int x, int y)> handler)
 {
-    CtlHooks* hooks = CtlHooks::attach(control);
-    hooks->mouseDown = std::move(handler);
-    hooks->watchEvents();
+    hookEvents(control, &CtlHooks::mouseDown, std::move(handler));
 }
 
 void Ctl::onMouseMove(QWidget* control, std::function<void(int button, int shift, int x, int y)> handler)
 {
-    CtlHooks* hooks = CtlHooks::attach(control);
-    hooks->mouseMove = std::move(handler);
-    hooks->watchEvents();
+    hookEvents(control, &CtlHooks::mouseMove, std::move(handler));
     // Moves without a button held are reported too.
     control->setMouseTracking(true);
 }
 
 void Ctl::onMouseUp(QWidget* control, std::function<void(int button, int shift, int x, int y)> handler)
 {
-    CtlHooks* hooks = CtlHooks::attach(control);
-    hooks->mouseUp = std::move(handler);
-    hooks->watchEvents();
+    hookEvents(control, &CtlHooks::mouseUp, std::move(handler));
 }
 
 void Ctl::setListIndex(QComboBox* list, int index)
@@ -279,27 +267,9 @@ void Ctl::setText(QLineEdit* box, const QString& text)
     runChange(box);
 }
 
-void Ctl::setText(QTextEdit* box, const QString& text)
-{
-    if (box->toPlainText() == text)
-        return;
-    {
-        const QSignalBlocker block(box);
-        box->setPlainText(text);
-    }
-    runChange(box);
-}
+void Ctl::setText(QTextEdit* box, const QString& text) { setPlainText(box, text); }
 
-void Ctl::setText(QPlainTextEdit* box, const QString& text)
-{
-    if (box->toPlainText() == text)
-        return;
-    {
-        const QSignalBlocker block(box);
-        box->setPlainText(text);
-    }
-    runChange(box);
-}
+void Ctl::setText(QPlainTextEdit* box, const QString& text) { setPlainText(box, text); }
 
 void Ctl::setValue(QCheckBox* box, bool checked)
 {
@@ -404,10 +374,7 @@ void Ctl::addItem(QComboBox* list, const QString& text, int index)
         list->insertItem(at, text);
     }
     selectKeepingText(list, selected < 0 ? -1 : (at <= selected ? selected + 1 : selected));
-    if (QLineEdit* edit = list->lineEdit(); edit && edit->text() != typed) {
-        const QSignalBlocker blockEdit(edit);
-        edit->setText(typed);
-    }
+    QuietList::restoreTyped(list, typed);
 }
 
 void Ctl::removeItem(QComboBox* list, int index)
@@ -422,10 +389,7 @@ void Ctl::removeItem(QComboBox* list, int index)
         list->removeItem(index);
     }
     selectKeepingText(list, selected == index ? -1 : (selected > index ? selected - 1 : selected));
-    if (QLineEdit* edit = list->lineEdit(); edit && edit->text() != typed) {
-        const QSignalBlocker blockEdit(edit);
-        edit->setText(typed);
-    }
+    QuietList::restoreTyped(list, typed);
 }
 
 void Ctl::click(QAbstractButton* button)

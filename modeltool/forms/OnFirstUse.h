@@ -15,7 +15,6 @@ public:
     OnFirstUse& operator=(const OnFirstUse&) = delete;
 
     void setMaker(std::function<T*()> make) { make_ = std::move(make); }
-    bool isMade() const { return made_; }
 
     T* get() const
     {

@@ -36,8 +36,6 @@ public:
     // removed again once the spooler holds the data (or the hand-over failed).
     void printBytes(const QByteArray& data, const QString& fileName);
 
-    bool hasChannel() const { return static_cast<bool>(channel_); }
-
 private:
     IUsbChannel& channel();
 

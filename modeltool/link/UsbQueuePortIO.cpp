@@ -3,6 +3,7 @@
 #include "modeltool/common/Globals.h"
 #include "modeltool/link/EnumUSBPrinters.h"
 #include "platform/base/Cp1252.h"
+#include "platform/system/MessageBoxService.h"
 
 #include <exception>
 #include <span>
@@ -24,6 +25,39 @@ UsbQueuePortIO::UsbOpen UsbQueuePortIO::OpenUsbPrinter()
         return UsbOpen::Failed;
     }
     return UsbOpen::Opened;
+}
+
+int32_t UsbQueuePortIO::OpenPort(bool OpenForAppend, int32_t lReadBlockTimeout)
+{
+    if (!IdleFlag_)
+        RaiseFail();
+    switch (OpenUsbPrinter()) {
+    case UsbOpen::Opened:
+        return 0;
+    case UsbOpen::Failed:
+        MessageBoxService::instance().show(QStringLiteral("USB Open error"), MessageBoxService::OkOnly, boxTitle());
+        return 1;
+    case UsbOpen::NotUsb:
+        break;
+    }
+    preparePortName();
+    const int32_t result = TPortIO::OpenPort(OpenForAppend, lReadBlockTimeout);
+    Globals::PortKind = PortKind_;
+    return result;
+}
+
+int32_t UsbQueuePortIO::WritePort(const QByteArray& Packet, int32_t PacketLen)
+{
+    return routeWrite(Packet, PacketLen, false);
+}
+
+int32_t UsbQueuePortIO::routeWrite(const QByteArray& Packet, int32_t PacketLen, bool bWaitForResponse)
+{
+    if (!IdleFlag_)
+        RaiseFail();
+    if (PortKind_ != UsbPrinterKind)
+        return TPortIO::WritePort(Packet, PacketLen);
+    return writeUsb(Packet, PacketLen, bWaitForResponse);
 }
 
 void UsbQueuePortIO::ClosePort()

@@ -2,20 +2,21 @@
 
 #include "modeltool/common/ComponentRegistration.h"
 #include "modeltool/common/ModelParams.h"
-#include "modeltool/forms/Ctl.h"
-#include "modeltool/forms/ErrorBox.h"
-#include "modeltool/forms/QtMessageBox.h"
+#include "modeltool/forms/ProgramServices.h"
 #include "modeltool/forms/ToolApplication.h"
 #include "modeltool/window/FrmFntDown.h"
 #include "platform/devices/UsbSerialAdapters.h"
 #include "platform/system/InstanceLock.h"
-#include "platform/system/MessageBoxService.h"
 
 void ModelTool::installServices(const ModelParams& params, MessageBoxService& messageBoxes)
 {
+    ProgramServices::install(messageBoxes);
+    installModel(params);
+}
+
+void ModelTool::installModel(const ModelParams& params)
+{
     ModelParams::install(params);
-    MessageBoxService::setInstance(&messageBoxes);
-    Ctl::setErrorReporter([](const ComError& error) { ErrorBox::Show(error); });
     UsbSerialAdapters::mountRegistryView();
     ComponentRegistration::ensureRegistered(ModelParams::programFolder());
 }
@@ -31,8 +32,8 @@ std::unique_ptr<FrmFntDown> ModelTool::makeMainWindow(const WindowMaker& makeWin
 int runModelTool(int argc, char** argv, const ModelParams& params, const ModelTool::WindowMaker& makeWindow)
 {
     ToolApplication app(argc, argv);
-    QtMessageBox messageBoxes;
-    ModelTool::installServices(params, messageBoxes);
+    const ProgramServices services;
+    ModelTool::installModel(params);
     // One instance of the tool per user at a time; the lock goes when the program ends.
     InstanceLock instanceLock(params.programName);
     InstanceLock::install(&instanceLock);
@@ -47,7 +48,5 @@ int runModelTool(int argc, char** argv, const ModelParams& params, const ModelTo
         }
     }
     InstanceLock::install(nullptr);
-    Ctl::setErrorReporter(nullptr);
-    MessageBoxService::setInstance(nullptr);
     return result;
 }

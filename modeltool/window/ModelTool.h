@@ -14,9 +14,11 @@ class ModelTool {
 public:
     using WindowMaker = std::function<std::unique_ptr<FrmFntDown>()>;
 
-    // Installs the model's values, the message boxes, the error box of the handlers and the registry view of the
-    // USB-serial adapters, and registers the shared library beside the program when the store lacks it.
+    // Installs the message boxes and the error box of the handlers (ProgramServices), then the model (installModel).
     static void installServices(const ModelParams& params, MessageBoxService& messageBoxes);
+    // Installs the model's values and the registry view of the USB-serial adapters, and registers the shared
+    // library beside the program when the store lacks it.
+    static void installModel(const ModelParams& params);
     // The model's main window, told the port of the command line (the arguments after the program's name).
     static std::unique_ptr<FrmFntDown> makeMainWindow(const WindowMaker& makeWindow, const QStringList& arguments);
 };

@@ -242,16 +242,15 @@ TEST_F(RX7PortIOTest, BlocksPauseLongerWithoutABoardImageAndOnHeldPorts)
 
 // The printer on USB behind a real spooler: the tests' own CUPS daemon, whose stand-in USB backend keeps what
 // the queue's device receives.
-TEST(RX7PortIOOnCups, ALongWriteReachesTheQueuesDeviceByteForByte)
+class RX7PortIOOnCups : public WithPrivateCups<> {};
+
+TEST_F(RX7PortIOOnCups, ALongWriteReachesTheQueuesDeviceByteForByte)
 {
-    PrivateCups cups;
-    if (!cups.running())
-        GTEST_SKIP() << "no private CUPS daemon: " << cups.skipReason().toStdString();
     FakeSysfs sys;
     RegisteredUsbPrint registered;
     SimulatedPrinter printer;
     printer.setReply("UV", "RX7-300,V1.2\r\n");
-    ASSERT_TRUE(cups.addQueue(QStringLiteral("RX7USB"), QStringLiteral("usb://Zelvanix/RX7?serial=C2")));
+    ASSERT_TRUE(cups->addQueue(QStringLiteral("RX7USB"), QStringLiteral("usb://Zelvanix/RX7?serial=C2")));
     UsbPrinterDevice::setExplicit(QStringLiteral("RX7USB"), printer.devicePath());
 
     RX7PortIO port;
@@ -270,7 +269,7 @@ TEST(RX7PortIOOnCups, ALongWriteReachesTheQueuesDeviceByteForByte)
     for (int i = 0; i < data.size(); ++i)
         data[i] = static_cast<char>(i * 13);
     EXPECT_EQ(port.WritePort(data, -1, false), 0);
-    ASSERT_TRUE(cups.waitUntilIdle(QStringLiteral("RX7USB")));
-    EXPECT_EQ(cups.received(QStringLiteral("RX7USB")), data);
+    ASSERT_TRUE(cups->waitUntilIdle(QStringLiteral("RX7USB")));
+    EXPECT_EQ(cups->received(QStringLiteral("RX7USB")), data);
     port.ClosePort();
 }

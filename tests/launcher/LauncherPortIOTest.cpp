@@ -144,5 +144,6 @@ TEST_F(LauncherPortIOTest, AUsbPrinterThatCannotBeOpenedGivesOne)
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text, QStringLiteral("USB Open error"));
     EXPECT_EQ(boxes.shown[0].style, 0);
+    EXPECT_EQ(boxes.shown[0].title, QStringLiteral("NudoConf"));
     EXPECT_EQ(Globals::PortKind, 3);
 }

@@ -106,6 +106,15 @@ TEST(PrinterRepliesTest, VersionRepliesGiveIdentificationGenerationAndResolution
     EXPECT_EQ(PrinterReplies::parseVersion(QByteArray("5-318641-01 6.20"), version),
               PrinterReplies::VersionOutcome::NoComma);
     EXPECT_EQ(PrinterReplies::parseVersion(QByteArray(), version), PrinterReplies::VersionOutcome::NoComma);
+
+    // A reply already read as text.
+    ASSERT_EQ(PrinterReplies::parseVersion(QStringLiteral("617-204-10é,V2.1\r\n"), version),
+              PrinterReplies::VersionOutcome::Parsed);
+    EXPECT_EQ(version.partNumber, QStringLiteral("617-204-10é"));
+    EXPECT_EQ(version.version, QStringLiteral("V2.1\r\n"));
+    EXPECT_FALSE(version.longPartNumber);
+    EXPECT_EQ(PrinterReplies::parseVersion(QStringLiteral("617-204-10"), version),
+              PrinterReplies::VersionOutcome::NoComma);
 }
 
 TEST(PrinterRepliesTest, CartridgeRepliesGiveStatusAndReportLines)

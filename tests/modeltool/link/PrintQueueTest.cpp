@@ -243,14 +243,13 @@ TEST_F(PrintQueueTest, AStoppedQueueIsAPrinterSetToWorkOffline)
 }
 
 // The same on a real spooler: the tests' own CUPS daemon.
-TEST(PrintQueueOnCups, ListsCountsClearsAndSeesAStoppedQueue)
+class PrintQueueOnCups : public WithPrivateCups<> {};
+
+TEST_F(PrintQueueOnCups, ListsCountsClearsAndSeesAStoppedQueue)
 {
-    PrivateCups cups;
-    if (!cups.running())
-        GTEST_SKIP() << "no private CUPS daemon: " << cups.skipReason().toStdString();
-    ASSERT_TRUE(cups.addQueue(QStringLiteral("RX7USB"), QStringLiteral("usb://Zelvanix/RX7?serial=C1")));
-    ASSERT_TRUE(cups.addQueue(QStringLiteral("RX7Net"), QStringLiteral("socket://192.0.2.1")));
-    ASSERT_TRUE(cups.addQueue(QStringLiteral("Plain"), QStringLiteral("usb://Other/Box"), QStringLiteral("Other")));
+    ASSERT_TRUE(cups->addQueue(QStringLiteral("RX7USB"), QStringLiteral("usb://Zelvanix/RX7?serial=C1")));
+    ASSERT_TRUE(cups->addQueue(QStringLiteral("RX7Net"), QStringLiteral("socket://192.0.2.1")));
+    ASSERT_TRUE(cups->addQueue(QStringLiteral("Plain"), QStringLiteral("usb://Other/Box"), QStringLiteral("Other")));
     QStringList list;
     EnumUSBPrinters::AddUsbPrinters(list);
     EXPECT_EQ(list, QStringList{QStringLiteral("RX7USB")});
@@ -258,7 +257,7 @@ TEST(PrintQueueOnCups, ListsCountsClearsAndSeesAStoppedQueue)
     EXPECT_FALSE(EnumUSBPrinters::IsUSBPrinter(QStringLiteral("Plain")));
 
     // Stopped: "work offline"; jobs wait in the queue.
-    ASSERT_TRUE(cups.setStopped(QStringLiteral("RX7USB"), true));
+    ASSERT_TRUE(cups->setStopped(QStringLiteral("RX7USB"), true));
     EXPECT_TRUE(PrintQueue::CheckPrinterOffline(QStringLiteral("RX7USB"), false));
     QStringList offline;
     EnumUSBPrinters::AddUsbPrinters(offline);
@@ -270,7 +269,7 @@ TEST(PrintQueueOnCups, ListsCountsClearsAndSeesAStoppedQueue)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("data");
     f.close();
-    ASSERT_GT(cups.submit(QStringLiteral("RX7USB"), "other", QStringLiteral("another program's"), true), 0);
+    ASSERT_GT(cups->submit(QStringLiteral("RX7USB"), "other", QStringLiteral("another program's"), true), 0);
     ASSERT_GT(PrintSpooler::instance().submitRawFile(QStringLiteral("RX7USB"), file, IUsbChannel::jobTitle()), 0);
     ASSERT_GT(PrintSpooler::instance().submitRawFile(QStringLiteral("RX7USB"), file, IUsbChannel::jobTitle()), 0);
     EXPECT_EQ(PrintQueue::CountPrintJobs(QStringLiteral("RX7USB")), 2);
