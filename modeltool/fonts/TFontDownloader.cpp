@@ -306,37 +306,31 @@ bool TFontDownloader::RenderChar(char16_t UnicodeChar)
 }
 
 namespace {
-// Transposes an 8 x 8 block of dots: byte i of the result holds, from its most significant bit, dot i of bytes
-// 0 to 7 of the source (bytes taken from the most significant end).
-uint64_t transpose8(uint64_t x)
+// One step of a 64 x 64 transpose: the blocks of J x J dots right of the diagonal trade places with those below it.
+// Dots are counted from each word's most significant bit.
+template <int32_t J, uint64_t M>
+inline void swapBlocks(uint64_t (&a)[64])
 {
-    uint64_t t = (x ^ (x >> 7)) & 0x00AA00AA00AA00AAull;
-    x = x ^ t ^ (t << 7);
-    t = (x ^ (x >> 14)) & 0x0000CCCC0000CCCCull;
-    x = x ^ t ^ (t << 14);
-    t = (x ^ (x >> 28)) & 0x00000000F0F0F0F0ull;
-    return x ^ t ^ (t << 28);
+    for (int32_t k0 = 0; k0 < 64; k0 += 2 * J)
+        for (int32_t k = k0; k < k0 + J; ++k) {
+            const uint64_t t = (a[k] ^ (a[k + J] >> J)) & M;
+            a[k] ^= t;
+            a[k + J] ^= t << J;
+        }
 }
 
-// Transposes eight words as an 8 x 8 matrix of bytes: byte k of word m becomes byte m of word k (bytes counted
-// from the most significant end).
-void transposeBytes(uint64_t (&w)[8])
+// Dot j of word i becomes dot i of word j. Where the processor has them, four words are swapped at once.
+#if defined(__x86_64__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void transpose64(uint64_t (&a)[64])
 {
-    for (int32_t k = 0; k < 4; ++k) {
-        const uint64_t a = w[k], c = w[k + 4];
-        w[k] = (a & 0xFFFFFFFF00000000ull) | (c >> 32);
-        w[k + 4] = (a << 32) | (c & 0x00000000FFFFFFFFull);
-    }
-    for (const int32_t k : {0, 1, 4, 5}) {
-        const uint64_t a = w[k], c = w[k + 2];
-        w[k] = (a & 0xFFFF0000FFFF0000ull) | ((c >> 16) & 0x0000FFFF0000FFFFull);
-        w[k + 2] = ((a << 16) & 0xFFFF0000FFFF0000ull) | (c & 0x0000FFFF0000FFFFull);
-    }
-    for (const int32_t k : {0, 2, 4, 6}) {
-        const uint64_t a = w[k], c = w[k + 1];
-        w[k] = (a & 0xFF00FF00FF00FF00ull) | ((c >> 8) & 0x00FF00FF00FF00FFull);
-        w[k + 1] = ((a << 8) & 0xFF00FF00FF00FF00ull) | (c & 0x00FF00FF00FF00FFull);
-    }
+    swapBlocks<32, 0x00000000FFFFFFFFull>(a);
+    swapBlocks<16, 0x0000FFFF0000FFFFull>(a);
+    swapBlocks<8, 0x00FF00FF00FF00FFull>(a);
+    swapBlocks<4, 0x0F0F0F0F0F0F0F0Full>(a);
+    swapBlocks<2, 0x3333333333333333ull>(a);
+    swapBlocks<1, 0x5555555555555555ull>(a);
 }
 } // namespace
 
@@ -511,10 +505,8 @@ void TFontDownloader::WriteUpright(uint8_t* record) const
 
 // Clockwise: source column x becomes row x, source row y the column rows - 1 - y, so the glyph's left edge becomes
 // the top row and its top row the right-hand column.
-// Turning makes the box's offset in the image a choice of turned row, so the image's bytes are turned as they lie,
-// 8 x 8 dots at a time, with no shift. Each turned block gives one byte to each of eight turned rows; the blocks
-// of eight bands side by side are transposed as bytes once more, so that each turned row is written eight bytes
-// at a time.
+// Turning makes the box's offset in the image a choice of turned row, so the image is turned as it lies, with no
+// shift: 64 image rows by 64 image columns at a time, each turned row then written eight bytes at a time.
 void TFontDownloader::WriteTurned(uint8_t* record) const
 {
     const int32_t rows = CellHeight_;
@@ -548,76 +540,63 @@ void TFontDownloader::WriteTurned(uint8_t* record) const
     const int32_t q0 = c0 / 8;
     const int32_t q1 = (c1 - 1) / 8;
     const int32_t pitch = PlacedPitch;
-    // turned[(q - q0) * kBands + kb]: image byte q of band kb turned, byte j the turned row of column 8 q + j.
-    std::array<uint64_t, (kMaxDots / 8 + 2) * kBands> turned;
-    std::fill_n(turned.begin(), size_t(q1 - q0 + 1) * kBands, uint64_t(0));
-    for (int32_t kb = (rows - y1Image) / 8; kb < b; ++kb) {
-        const int32_t y0 = rows - 8 - 8 * kb;
-        if (y0 + 7 < y0Image)
+    for (int32_t kb = (rows - y1Image) / 8; kb < b; kb += 8) {
+        // Eight bands at a time, the last eight overlapping the ones before where b is not a multiple of 8.
+        const int32_t k = b >= 8 ? std::min(kb, b - 8) : 0;
+        // Word i is image row top - i, the turned row's dot 8 k + i.
+        const int32_t top = rows - 1 - 8 * k;
+        if (top < y0Image)
             break;
-        // src[k]: row y0 + 7 - k of the image, or none where the row is blank or a bar (the bar is set already).
-        std::array<const uint8_t*, 8> src{};
+        // src[i]: that row, or none where it is blank or a bar (the bar is set already).
+        std::array<const uint8_t*, 64> src{};
         bool any = false;
-        for (int32_t k = 0; k < 8; ++k) {
-            const int32_t y = y0 + 7 - k;
+        for (int32_t i = 0; i < 64; ++i) {
+            const int32_t y = top - i;
             if (y >= y0Image && y < y1Image && RowKind[size_t(y)] == RowImage) {
-                src[size_t(k)] = PlacedBits + size_t(y - PlacedRow) * size_t(pitch);
+                src[size_t(i)] = PlacedBits + size_t(y - PlacedRow) * size_t(pitch);
                 any = true;
             }
         }
         if (!any)
             continue;
+        const uint64_t bar = loadDots(bars.data() + k);
         for (int32_t q8 = q0; q8 <= q1; q8 += 8) {
-            // w[k]: image bytes q8 to q8 + 7 of row k (those past the row's pitch are not read).
-            uint64_t w[8];
+            // a[i]: image bytes q8 to q8 + 7 of row top - i (those past the row's pitch read blank). Near the
+            // row's end the row's last eight bytes are read and shifted.
+            uint64_t a[64];
+            uint64_t dots = 0;
             const int32_t avail = pitch - q8;
-            for (int32_t k = 0; k < 8; ++k) {
-                const uint8_t* row = src[size_t(k)];
+            const int32_t at = avail >= 8 ? q8 : std::max(pitch - 8, 0);
+            const int32_t shift = 8 * (q8 - at);
+            for (int32_t i = 0; i < 64; ++i) {
+                const uint8_t* row = src[size_t(i)];
+                uint64_t v = 0;
                 if (!row) {
-                    w[k] = 0;
-                } else if (avail >= 8) {
-                    w[k] = loadDots(row + q8);
+                } else if (pitch >= 8) {
+                    v = loadDots(row + at) << shift;
                 } else {
-                    uint64_t v = 0;
                     for (int32_t m = 0; m < 8; ++m)
                         v = (v << 8) | (m < avail ? row[q8 + m] : 0u);
-                    w[k] = v;
                 }
+                a[i] = v;
+                dots |= v;
             }
-            if (!(w[0] | w[1] | w[2] | w[3] | w[4] | w[5] | w[6] | w[7]))
+            // Columns without dots in these bands keep the bars they were filled with.
+            if (!dots)
                 continue;
-            transposeBytes(w);
-            for (int32_t m = 0; m < 8 && q8 + m <= q1; ++m)
-                if (w[m])
-                    turned[size_t(q8 + m - q0) * kBands + size_t(kb)] = transpose8(w[m]);
-        }
-    }
-    for (int32_t q = q0; q <= q1; ++q) {
-        const uint64_t* t = turned.data() + size_t(q - q0) * kBands;
-        const int32_t c = q * 8;
-        const int32_t j0 = std::max(c0 - c, 0);
-        const int32_t j1 = std::min(c1 - c, 8);
-        // Turned row of column c + j0, the first inside the box.
-        uint8_t* first = record + size_t(c + j0 - PlacedColumn) * size_t(b);
-        for (int32_t kb = 0; kb < b; kb += 8) {
-            // Eight bands at a time, the last eight overlapping the ones before where b is not a multiple of 8.
-            const int32_t k = b >= 8 ? std::min(kb, b - 8) : 0;
-            uint64_t w[8];
-            uint64_t any = 0;
-            for (int32_t i = 0; i < 8; ++i)
-                any |= w[i] = t[k + i];
-            // Bands without dots in these columns keep the bars they were filled with.
-            if (!any)
-                continue;
-            transposeBytes(w);
-            const uint64_t bar = loadDots(bars.data() + k);
+            transpose64(a);
+            // a[j]: the turned row of image column 8 q8 + j, from band k on.
+            const int32_t j0 = std::max(c0 - 8 * q8, 0);
+            const int32_t j1 = std::min(c1 - 8 * q8, 64);
+            uint8_t* first = record + size_t(8 * q8 + j0 - PlacedColumn) * size_t(b) + size_t(k);
             for (int32_t j = j0; j < j1; ++j) {
-                uint8_t* out = first + size_t(j - j0) * size_t(b) + size_t(k);
+                uint8_t* out = first + size_t(j - j0) * size_t(b);
+                const uint64_t v = a[j] | bar;
                 if (b >= 8) {
-                    storeDots(out, w[j] | bar);
+                    storeDots(out, v);
                 } else {
                     for (int32_t i = 0; i < b; ++i)
-                        out[i] = uint8_t((w[j] | bar) >> (56 - 8 * i));
+                        out[i] = uint8_t(v >> (56 - 8 * i));
                 }
             }
         }
