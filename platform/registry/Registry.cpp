@@ -277,6 +277,9 @@ private:
 
 // Applies change to the freshest copy of the hive and writes it back; the change answers a result code, and
 // changes nothing when it answers an error. The copy kept is used unless the file changed since it was read.
+// What a change returns when it found the store as it would leave it: the file is not written again.
+constexpr int32_t kUnchanged = -1;
+
 int32_t mutate(HKEY hiveId, const std::function<int32_t(RegistryNode&)>& change)
 {
     Hive* h = hiveOf(hiveId);
@@ -291,6 +294,8 @@ int32_t mutate(HKEY hiveId, const std::function<int32_t(RegistryNode&)>& change)
     if (h->readError != ERROR_SUCCESS)
         return h->readError;
     const int32_t rc = change(h->tree);
+    if (rc == kUnchanged)
+        return ERROR_SUCCESS;
     if (rc != ERROR_SUCCESS)
         return rc;
     QByteArray text = "NudoRegistry 1\n";
@@ -602,6 +607,9 @@ int32_t Registry::QueryValue(HKEY key, const QString& valueName, int32_t* type, 
 int32_t Registry::SetValue(HKEY key, const QString& valueName, int32_t type, const QByteArray& data)
 {
     return changeKey(key, [&](RegistryNode& node) {
+        // Programs save their settings again at every start; the same value is not written again.
+        if (const RegistryValue* had = node.findValue(valueName); had && had->type == type && had->data == data)
+            return kUnchanged;
         node.setValue(valueName, type, data);
         return ERROR_SUCCESS;
     });

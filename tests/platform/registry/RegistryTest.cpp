@@ -289,6 +289,39 @@ TEST_F(RegistryTest, TheKeptHiveFollowsChangesMadeToTheFileByOthers)
     }
 }
 
+// Saving a value the store already holds leaves the hive file alone; any difference (data, type, a value the file
+// changed under the program) is written.
+TEST_F(RegistryTest, SavingTheSameValueAgainDoesNotRewriteTheHive)
+{
+    const QString hive = dir.filePath(QStringLiteral("HKEY_CURRENT_USER.reg"));
+    const auto inode = [&] {
+        struct stat st {};
+        return ::stat(QFile::encodeName(hive).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    HKEY key = 0;
+    ASSERT_EQ(Registry::CreateKey(HKEY_CURRENT_USER, QStringLiteral("Tool"), key), ERROR_SUCCESS);
+    ASSERT_EQ(Registry::SetValue(key, QStringLiteral("Language"), REG_SZ, "English"), ERROR_SUCCESS);
+    const ino_t first = inode();
+    ASSERT_NE(first, ino_t(0));
+    EXPECT_EQ(Registry::SetValue(key, QStringLiteral("LANGUAGE"), REG_SZ, "English"), ERROR_SUCCESS);
+    EXPECT_EQ(inode(), first);
+    EXPECT_EQ(Registry::SetValue(key, QStringLiteral("Language"), REG_BINARY, "English"), ERROR_SUCCESS);
+    const ino_t retyped = inode();
+    EXPECT_NE(retyped, first);
+    EXPECT_EQ(Registry::SetValue(key, QStringLiteral("Language"), REG_SZ, "English"), ERROR_SUCCESS);
+    EXPECT_NE(inode(), retyped);
+    EXPECT_EQ(Registry::readString(HKEY_CURRENT_USER, QStringLiteral("Tool"), QStringLiteral("Language")),
+              QStringLiteral("English"));
+    // Another program changed the value in the file: saving the program's value writes it back.
+    QByteArray text = testenv::fileBytes(hive);
+    text.replace(QByteArray("English").toHex(), QByteArray("Deutsch").toHex());
+    ASSERT_TRUE(testenv::writeBytes(hive, text));
+    EXPECT_EQ(Registry::SetValue(key, QStringLiteral("Language"), REG_SZ, "English"), ERROR_SUCCESS);
+    Registry::CloseKey(key);
+    EXPECT_EQ(Registry::readString(HKEY_CURRENT_USER, QStringLiteral("Tool"), QStringLiteral("Language")),
+              QStringLiteral("English"));
+}
+
 // Names are found through an index that must follow every change of the lists, also one made from outside.
 TEST(RegistryNode, NamesAreFoundWithoutRegardToCaseThroughAdditionsAndRemovals)
 {
