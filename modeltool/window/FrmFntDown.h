@@ -231,6 +231,8 @@ protected:
     bool AsciiOnlyCodePage = false;
     // Where the preview draws its sample: the inner rectangle of the preview box, which the window's size decides.
     QRect PreviewRect;
+    // The sample changed while its page was out of sight: drawn when the page is shown.
+    bool previewStale_ = false;
     void resizeEvent(QResizeEvent* event) override;
     // The renderer and sender of soft fonts, made on first use (the code-page filter at start-up tests faces with
     // it); released when the window unloads.

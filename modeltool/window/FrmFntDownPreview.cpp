@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
+#include <QTabWidget>
 
 void FrmFntDown::TxtText_Change()
 {
@@ -17,6 +18,13 @@ void FrmFntDown::TxtText_Change()
 
 void FrmFntDown::RefreshPreview()
 {
+    // Each change of face, size or style draws the sample in a font of its own, and start-up makes several: a
+    // page out of sight has its sample drawn once, when it is shown.
+    if (SSTab1->currentIndex() != PageFontSelection) {
+        previewStale_ = true;
+        return;
+    }
+    previewStale_ = false;
     // The box grows with the window: the sample is centred in the box as it is now.
     PreviewRect = QRect(QPoint(0, 0), picfont->contentsRect().size());
     if (PreviewRect.isEmpty())

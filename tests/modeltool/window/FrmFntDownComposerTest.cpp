@@ -291,6 +291,15 @@ TEST_F(ComposerTest, StyleEffectsAndTheSampleGoIntoTheDefinitionAndThePreview)
     EXPECT_EQ(def.FontUnderline(), 0);
     Ctl::setValue(window->ChStrKOut, false);
 
+    // The sample is drawn on the page that shows it: a change made out of sight shows when the page does.
+    const QImage before = window->picfont->pixmap().toImage();
+    Ctl::setText(window->TxtText, QStringLiteral("Wx"));
+    EXPECT_EQ(window->picfont->pixmap().toImage(), before);
+    Ctl::setTab(window->SSTab1, FrmFntDown::PageFontSelection);
+    const QImage shown = window->picfont->pixmap().toImage();
+    EXPECT_NE(shown, before);
+    EXPECT_EQ(shown.size(), window->picfont->contentsRect().size());
+
     // The sample passes the 8-bit code page: a character it lacks is drawn as its "?", one line, centred.
     const auto preview = [&](const QString& sample) {
         Ctl::setText(window->TxtText, sample);
