@@ -103,6 +103,8 @@ void CInfo::FillListWithLanguages(QComboBox* objList)
 void CInfo::ChangeLanguage(QString Language)
 {
     if (LanguageDoc_) {
+        Paths_.clear();
+        PathsFor_ = nullptr;
         CurrentLanguage_ = LanguageDoc_->SelectNodes(Language);
         CurrentLanguageName_ = Language;
     }
@@ -117,8 +119,11 @@ QString CInfo::GetLanguage(int32_t lnumber) const
     }
     try {
         if (CurrentLanguage_) {
-            const ComPtr<Doc> found = CurrentLanguage_->SelectNodes(QString::number(lnumber));
-            return found->Item(Variant(int32_t(1)))->Value().toText(SystemLocale::decimalSeparator());
+            // The first node whose path holds the id's digits.
+            const QString id = QString::number(lnumber);
+            for (const PathEntry& entry : LanguagePaths())
+                if (entry.path.contains(id))
+                    return entry.node->Value().toText(SystemLocale::decimalSeparator());
         }
     } catch (const ComError&) {
         // Falls through to the string table, as any failure of the lookup does.
@@ -127,6 +132,23 @@ QString CInfo::GetLanguage(int32_t lnumber) const
         return text;
     throw ComError(ErrorNumbers::ResourceNotFound, QStringLiteral("CInfo"),
                    QStringLiteral("Resource with identifier '%1' not found").arg(lnumber));
+}
+
+const std::vector<CInfo::PathEntry>& CInfo::LanguagePaths() const
+{
+    const QString separator = CurrentLanguage_->PathSeparator();
+    if (PathsFor_ != CurrentLanguage_.get() || PathsSeparator_ != separator) {
+        Paths_.clear();
+        PathsFor_ = nullptr;
+        for (int32_t i = 1; i <= CurrentLanguage_->Count(); ++i) {
+            DocNodePtr node = CurrentLanguage_->Item(Variant(i));
+            QString path = node->Path();
+            Paths_.push_back(PathEntry{std::move(path), std::move(node)});
+        }
+        PathsFor_ = CurrentLanguage_.get();
+        PathsSeparator_ = separator;
+    }
+    return Paths_;
 }
 
 bool CInfo::MakeDoc(QString Filename) { return MakeDocFromText(ReadTextFile(Filename)); }
@@ -170,6 +192,8 @@ QString CInfo::GetTempDir() const { return TempFolder::run().path(); }
 
 void CInfo::Release()
 {
+    Paths_.clear();
+    PathsFor_ = nullptr;
     CurrentLanguage_ = nullptr;
     LanguageDoc_ = nullptr;
     CurrentLanguageName_.clear();

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <cstdint>
+#include <vector>
 
 class QComboBox;
 
@@ -62,4 +63,16 @@ private:
     ComPtr<Doc> LanguageDoc_;
     ComPtr<Doc> CurrentLanguage_;
     QString CurrentLanguageName_;
+
+    // The current language's nodes with their paths, in the document's order: a lookup tests each path for the
+    // id as the document's selection would, without building every path again. Made on the first lookup after a
+    // change of language or of path separator.
+    struct PathEntry {
+        QString path;
+        DocNodePtr node;
+    };
+    const std::vector<PathEntry>& LanguagePaths() const;
+    mutable std::vector<PathEntry> Paths_;
+    mutable const Doc* PathsFor_ = nullptr;
+    mutable QString PathsSeparator_;
 };

@@ -115,6 +115,30 @@ TEST_F(CInfoTest, LanguageFileTextsAndTheSortedList)
     EXPECT_EQ(errorOf([&] { info.GetLanguage(1000); }), 326);
 }
 
+// A lookup answers the first text, in the file's order, whose path holds the id's digits; it follows a change of
+// language, of the document's path separator and a new language file.
+TEST_F(CInfoTest, LookupsTakeTheFirstPathHoldingTheIdThroughChanges)
+{
+    ASSERT_TRUE(info.MakeDoc(languageFile({
+        {QStringLiteral("English"), {{21000, QStringLiteral("first")}, {1000, QStringLiteral("exact")}}},
+        {QStringLiteral("Deutsch"), {{1000, QStringLiteral("genau")}}},
+    })));
+    info.FillListWithLanguages(&list);
+    EXPECT_EQ(info.GetLanguage(1000), QStringLiteral("first"));
+    EXPECT_EQ(info.GetLanguage(21000), QStringLiteral("first"));
+    const QString separator = info.LanguageDoc()->PathSeparator();
+    info.LanguageDoc()->setPathSeparator(QStringLiteral("9"));
+    // Paths now read "Texts9English921000": "92" is found, in the first node.
+    EXPECT_EQ(info.GetLanguage(92), QStringLiteral("first"));
+    info.LanguageDoc()->setPathSeparator(separator);
+    EXPECT_EQ(errorOf([&] { info.GetLanguage(92); }), 326);
+    info.ChangeLanguage(QStringLiteral("Deutsch"));
+    EXPECT_EQ(info.GetLanguage(1000), QStringLiteral("genau"));
+    ASSERT_TRUE(info.MakeDoc(languageFile({{QStringLiteral("Deutsch"), {{1000, QStringLiteral("neu")}}}})));
+    info.ChangeLanguage(QStringLiteral("Deutsch"));
+    EXPECT_EQ(info.GetLanguage(1000), QStringLiteral("neu"));
+}
+
 TEST_F(CInfoTest, LanguageNamesEqualButForCaseAreRefused)
 {
     ASSERT_TRUE(info.MakeDoc(languageFile({{QStringLiteral("English"), {{1000, QStringLiteral("a")}}},
