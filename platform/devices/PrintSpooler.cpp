@@ -1,13 +1,21 @@
 #include "platform/devices/PrintSpooler.h"
+#include "platform/devices/CupsLibrary.h"
 
 #include <QFile>
 
 #include <algorithm>
-#include <cups/cups.h>
 #include <iterator>
 #include <memory>
+#include <pwd.h>
+#include <unistd.h>
 
 namespace {
+
+// Only reached through a connection, which needs the library loaded.
+const CupsLibrary& cups()
+{
+    return *CupsLibrary::get();
+}
 
 PrintSpooler*& installed()
 {
@@ -16,10 +24,10 @@ PrintSpooler*& installed()
 }
 
 struct HttpClose {
-    void operator()(http_t* http) const { httpClose(http); }
+    void operator()(http_t* http) const { cups().httpClose(http); }
 };
 struct IppDelete {
-    void operator()(ipp_t* ipp) const { ippDelete(ipp); }
+    void operator()(ipp_t* ipp) const { cups().ippDelete(ipp); }
 };
 using Http = std::unique_ptr<http_t, HttpClose>;
 using Ipp = std::unique_ptr<ipp_t, IppDelete>;
@@ -27,72 +35,76 @@ using Ipp = std::unique_ptr<ipp_t, IppDelete>;
 // A connection of its own per call: the server may have been changed or restarted since the last one.
 Http connect()
 {
-    return Http(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 5000, nullptr));
+    if (!CupsLibrary::get())
+        return nullptr;
+    return Http(cups().httpConnect2(cups().cupsServer(), cups().ippPort(), nullptr, AF_UNSPEC, cups().cupsEncryption(),
+                                    1, 5000, nullptr));
 }
 
 Ipp newRequest(ipp_op_t op)
 {
-    Ipp request(ippNewRequest(op));
-    ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    Ipp request(cups().ippNewRequest(op));
+    cups().ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                        cups().cupsUser());
     return request;
 }
 
 QByteArray printerUri(const QString& name)
 {
     char uri[HTTP_MAX_URI];
-    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, "/printers/%s",
-                     name.toUtf8().constData());
+    cups().httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, "/printers/%s",
+                            name.toUtf8().constData());
     return QByteArray(uri);
 }
 
 QByteArray jobUri(int32_t id)
 {
     char uri[HTTP_MAX_URI];
-    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, "/jobs/%d", id);
+    cups().httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, "/jobs/%d", id);
     return QByteArray(uri);
 }
 
 // The response of a request that succeeded, or nothing.
 Ipp send(http_t* http, Ipp request, const char* resource)
 {
-    Ipp response(cupsDoRequest(http, request.release(), resource));
-    if (!response || ippGetStatusCode(response.get()) > IPP_STATUS_OK_CONFLICTING)
+    Ipp response(cups().cupsDoRequest(http, request.release(), resource));
+    if (!response || cups().ippGetStatusCode(response.get()) > IPP_STATUS_OK_CONFLICTING)
         return nullptr;
     return response;
 }
 
 QString text(ipp_attribute_t* a)
 {
-    const char* s = ippGetString(a, 0, nullptr);
+    const char* s = cups().ippGetString(a, 0, nullptr);
     return s ? QString::fromUtf8(s) : QString();
 }
 
 // Walks the groups of one tag in a response; fn gets the attributes of each group in turn.
 template <class Fn> void forEachGroup(ipp_t* response, ipp_tag_t tag, Fn fn)
 {
-    ipp_attribute_t* a = ippFirstAttribute(response);
+    ipp_attribute_t* a = cups().ippFirstAttribute(response);
     while (a) {
-        while (a && ippGetGroupTag(a) != tag)
-            a = ippNextAttribute(response);
+        while (a && cups().ippGetGroupTag(a) != tag)
+            a = cups().ippNextAttribute(response);
         if (!a)
             break;
         QList<ipp_attribute_t*> group;
-        for (; a && ippGetGroupTag(a) == tag && ippGetName(a); a = ippNextAttribute(response))
+        for (; a && cups().ippGetGroupTag(a) == tag && cups().ippGetName(a); a = cups().ippNextAttribute(response))
             group.append(a);
         fn(group);
         if (a)
-            a = ippNextAttribute(response);
+            a = cups().ippNextAttribute(response);
     }
 }
 
-constexpr const char* QueueAttributes[] = {"printer-name", "device-uri", "printer-make-and-model", "printer-state",
-                                            "printer-type", "printer-is-shared"};
+constexpr const char* QueueAttributes[] = {"printer-name",  "device-uri",   "printer-make-and-model",
+                                           "printer-state", "printer-type", "printer-is-shared"};
 
 // Asks for what queueOf() reads.
 void requestQueueAttributes(ipp_t* request)
 {
-    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
-                  static_cast<int>(std::size(QueueAttributes)), nullptr, QueueAttributes);
+    cups().ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                         static_cast<int>(std::size(QueueAttributes)), nullptr, QueueAttributes);
 }
 
 // The queue a group describes; nothing for a class or a remote queue.
@@ -101,7 +113,7 @@ std::optional<PrintSpooler::Queue> queueOf(const QList<ipp_attribute_t*>& group)
     PrintSpooler::Queue q;
     int type = 0;
     for (ipp_attribute_t* a : group) {
-        const QByteArray name = ippGetName(a);
+        const QByteArray name = cups().ippGetName(a);
         if (name == "printer-name")
             q.name = text(a);
         else if (name == "device-uri")
@@ -109,11 +121,11 @@ std::optional<PrintSpooler::Queue> queueOf(const QList<ipp_attribute_t*>& group)
         else if (name == "printer-make-and-model")
             q.makeAndModel = text(a);
         else if (name == "printer-state")
-            q.stopped = ippGetInteger(a, 0) == IPP_PSTATE_STOPPED;
+            q.stopped = cups().ippGetInteger(a, 0) == IPP_PSTATE_STOPPED;
         else if (name == "printer-type")
-            type = ippGetInteger(a, 0);
+            type = cups().ippGetInteger(a, 0);
         else if (name == "printer-is-shared")
-            q.shared = ippGetBoolean(a, 0) != 0;
+            q.shared = cups().ippGetBoolean(a, 0) != 0;
     }
     if (q.name.isEmpty() || (type & (CUPS_PRINTER_CLASS | CUPS_PRINTER_REMOTE)))
         return std::nullopt;
@@ -121,9 +133,18 @@ std::optional<PrintSpooler::Queue> queueOf(const QList<ipp_attribute_t*>& group)
 }
 
 constexpr const char* JobAttributes[] = {
-    "job-id",       "job-printer-uri",         "job-originating-user-name", "job-originating-host-name",
-    "job-name",     "document-format",         "job-state",                 "job-state-reasons",
-    "job-priority", "job-impressions",         "job-impressions-completed", "time-at-creation",
+    "job-id",
+    "job-printer-uri",
+    "job-originating-user-name",
+    "job-originating-host-name",
+    "job-name",
+    "document-format",
+    "job-state",
+    "job-state-reasons",
+    "job-priority",
+    "job-impressions",
+    "job-impressions-completed",
+    "time-at-creation",
 };
 
 PrintSpooler::Job jobOf(const QList<ipp_attribute_t*>& group, const QString& queueName)
@@ -131,9 +152,9 @@ PrintSpooler::Job jobOf(const QList<ipp_attribute_t*>& group, const QString& que
     PrintSpooler::Job job;
     job.printer = queueName;
     for (ipp_attribute_t* a : group) {
-        const QByteArray name = ippGetName(a);
+        const QByteArray name = cups().ippGetName(a);
         if (name == "job-id")
-            job.id = ippGetInteger(a, 0);
+            job.id = cups().ippGetInteger(a, 0);
         else if (name == "job-originating-user-name")
             job.user = text(a);
         else if (name == "job-originating-host-name")
@@ -143,18 +164,18 @@ PrintSpooler::Job jobOf(const QList<ipp_attribute_t*>& group, const QString& que
         else if (name == "document-format")
             job.format = text(a);
         else if (name == "job-state")
-            job.state = ippGetInteger(a, 0);
+            job.state = cups().ippGetInteger(a, 0);
         else if (name == "job-state-reasons")
-            for (int i = 0; i < ippGetCount(a); ++i)
-                job.reasons.append(QString::fromUtf8(ippGetString(a, i, nullptr)));
+            for (int i = 0; i < cups().ippGetCount(a); ++i)
+                job.reasons.append(QString::fromUtf8(cups().ippGetString(a, i, nullptr)));
         else if (name == "job-priority")
-            job.priority = ippGetInteger(a, 0);
+            job.priority = cups().ippGetInteger(a, 0);
         else if (name == "job-impressions")
-            job.pages = ippGetInteger(a, 0);
+            job.pages = cups().ippGetInteger(a, 0);
         else if (name == "job-impressions-completed")
-            job.pagesPrinted = ippGetInteger(a, 0);
+            job.pagesPrinted = cups().ippGetInteger(a, 0);
         else if (name == "time-at-creation")
-            job.submitted = QDateTime::fromSecsSinceEpoch(ippGetInteger(a, 0), Qt::UTC);
+            job.submitted = QDateTime::fromSecsSinceEpoch(cups().ippGetInteger(a, 0), Qt::UTC);
     }
     return job;
 }
@@ -168,7 +189,10 @@ PrintSpooler& PrintSpooler::instance()
     return p ? *p : cups;
 }
 
-void PrintSpooler::setInstance(PrintSpooler* spooler) { installed() = spooler; }
+void PrintSpooler::setInstance(PrintSpooler* spooler)
+{
+    installed() = spooler;
+}
 
 bool PrintSpooler::isQueueName(const QString& name)
 {
@@ -209,7 +233,8 @@ std::optional<PrintSpooler::Queue> PrintSpooler::queue(const QString& name)
     if (!http)
         return std::nullopt;
     Ipp request = newRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
-    ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printerUri(name).constData());
+    cups().ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+                        printerUri(name).constData());
     requestQueueAttributes(request.get());
     const Ipp response = send(http.get(), std::move(request), "/");
     if (!response)
@@ -231,11 +256,11 @@ QList<PrintSpooler::Job> PrintSpooler::activeJobs(const QString& queueName)
     if (!http)
         return jobs;
     Ipp request = newRequest(IPP_OP_GET_JOBS);
-    ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
-                 printerUri(queueName).constData());
-    ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "not-completed");
-    ippAddStrings(request.get(), IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
-                  static_cast<int>(std::size(JobAttributes)), nullptr, JobAttributes);
+    cups().ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+                        printerUri(queueName).constData());
+    cups().ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "not-completed");
+    cups().ippAddStrings(request.get(), IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                         static_cast<int>(std::size(JobAttributes)), nullptr, JobAttributes);
     const Ipp response = send(http.get(), std::move(request), "/");
     if (!response)
         return jobs;
@@ -263,12 +288,11 @@ bool PrintSpooler::controlJob(int32_t jobId, JobControl what)
     case JobControl::Restart: op = IPP_OP_RESTART_JOB; break;
     }
     Ipp request = newRequest(op);
-    ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, jobUri(jobId).constData());
+    cups().ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, jobUri(jobId).constData());
     return send(http.get(), std::move(request), "/jobs/") != nullptr;
 }
 
-int32_t PrintSpooler::submitRawFile(const QString& queueName, const QString& path, const QString& title,
-                                    QString* error)
+int32_t PrintSpooler::submitRawFile(const QString& queueName, const QString& path, const QString& title, QString* error)
 {
     auto fail = [&](const QString& why) {
         if (error)
@@ -282,13 +306,13 @@ int32_t PrintSpooler::submitRawFile(const QString& queueName, const QString& pat
         return fail(file.errorString());
     const Http http = connect();
     if (!http)
-        return fail(QString::fromUtf8(cupsLastErrorString()));
+        return fail(CupsLibrary::get() ? QString::fromUtf8(cups().cupsLastErrorString()) : CupsLibrary::loadError());
     const QByteArray queue = queueName.toUtf8();
     const QByteArray name = title.toUtf8();
-    const int id = cupsCreateJob(http.get(), queue.constData(), name.constData(), 0, nullptr);
+    const int id = cups().cupsCreateJob(http.get(), queue.constData(), name.constData(), 0, nullptr);
     if (id <= 0)
-        return fail(QString::fromUtf8(cupsLastErrorString()));
-    bool ok = cupsStartDocument(http.get(), queue.constData(), id, name.constData(), CUPS_FORMAT_RAW, 1) ==
+        return fail(QString::fromUtf8(cups().cupsLastErrorString()));
+    bool ok = cups().cupsStartDocument(http.get(), queue.constData(), id, name.constData(), CUPS_FORMAT_RAW, 1) ==
               HTTP_STATUS_CONTINUE;
     QString why;
     char buffer[65536];
@@ -300,18 +324,25 @@ int32_t PrintSpooler::submitRawFile(const QString& queueName, const QString& pat
         } else if (n == 0) {
             break;
         } else {
-            ok = cupsWriteRequestData(http.get(), buffer, static_cast<size_t>(n)) == HTTP_STATUS_CONTINUE;
+            ok = cups().cupsWriteRequestData(http.get(), buffer, static_cast<size_t>(n)) == HTTP_STATUS_CONTINUE;
         }
     }
     // The document is finished in every case, so the connection is ready for the cancel below.
-    const bool finished = cupsFinishDocument(http.get(), queue.constData()) <= IPP_STATUS_OK_CONFLICTING;
+    const bool finished = cups().cupsFinishDocument(http.get(), queue.constData()) <= IPP_STATUS_OK_CONFLICTING;
     if (ok && finished)
         return id;
     if (why.isEmpty())
-        why = QString::fromUtf8(cupsLastErrorString());
+        why = QString::fromUtf8(cups().cupsLastErrorString());
     // A job whose data did not all arrive must not print half of it.
     controlJob(id, JobControl::Cancel);
     return fail(why);
 }
 
-QString PrintSpooler::userName() { return QString::fromUtf8(cupsUser()); }
+QString PrintSpooler::userName()
+{
+    if (CupsLibrary::get())
+        return QString::fromUtf8(cups().cupsUser());
+    // As the print service names a user without a setting of its own.
+    const passwd* user = ::getpwuid(::getuid());
+    return user ? QString::fromLocal8Bit(user->pw_name) : QString();
+}

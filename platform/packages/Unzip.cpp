@@ -1,9 +1,8 @@
 #include "platform/packages/Unzip.h"
+#include "platform/packages/ZipLibrary.h"
 
 #include <QFile>
 #include <QRandomGenerator>
-
-#include <zip.h>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -17,6 +16,12 @@
 #include <vector>
 
 namespace {
+
+// Only reached once extract() has found the library loaded.
+const ZipLibrary& zipLib()
+{
+    return *ZipLibrary::get();
+}
 
 class Descriptor {
 public:
@@ -42,10 +47,10 @@ private:
 };
 
 struct ArchiveCloser {
-    void operator()(zip_t* archive) const { zip_discard(archive); }
+    void operator()(zip_t* archive) const { zipLib().zip_discard(archive); }
 };
 struct MemberCloser {
-    void operator()(zip_file_t* member) const { zip_fclose(member); }
+    void operator()(zip_file_t* member) const { zipLib().zip_fclose(member); }
 };
 using ArchivePtr = std::unique_ptr<zip_t, ArchiveCloser>;
 using MemberPtr = std::unique_ptr<zip_file_t, MemberCloser>;
@@ -97,7 +102,7 @@ bool isPlainFile(zip_t* archive, zip_uint64_t index, const char* rawName)
         return false;
     zip_uint8_t system = 0;
     zip_uint32_t attributes = 0;
-    if (zip_file_get_external_attributes(archive, index, 0, &system, &attributes) != 0)
+    if (zipLib().zip_file_get_external_attributes(archive, index, 0, &system, &attributes) != 0)
         return false;
     constexpr zip_uint32_t DosDirectory = 0x10;
     if (attributes & DosDirectory)
@@ -167,15 +172,15 @@ int32_t extractMember(zip_t* archive, int dirFd, Planned& member, Leftovers& lef
         return UnzipCodes::WriteFailed;
     leftovers.add(member.tempName);
 
-    MemberPtr data(zip_fopen_index(archive, member.index, 0));
+    MemberPtr data(zipLib().zip_fopen_index(archive, member.index, 0));
     if (!data)
-        return readFailure(zip_error_code_zip(zip_get_error(archive)));
+        return readFailure(zipLib().zip_error_code_zip(zipLib().zip_get_error(archive)));
     // Read to the end: the zip reader checks the CRC only once it has delivered the last byte.
     zip_uint64_t total = 0;
     for (;;) {
-        const zip_int64_t n = zip_fread(data.get(), buffer.data(), buffer.size());
+        const zip_int64_t n = zipLib().zip_fread(data.get(), buffer.data(), buffer.size());
         if (n < 0)
-            return readFailure(zip_error_code_zip(zip_file_get_error(data.get())));
+            return readFailure(zipLib().zip_error_code_zip(zipLib().zip_file_get_error(data.get())));
         if (n == 0)
             break;
         total += static_cast<zip_uint64_t>(n);
@@ -186,7 +191,7 @@ int32_t extractMember(zip_t* archive, int dirFd, Planned& member, Leftovers& lef
     }
     if (total != member.size)
         return UnzipCodes::DamagedMember;
-    if (zip_fclose(data.release()) != 0)
+    if (zipLib().zip_fclose(data.release()) != 0)
         return UnzipCodes::DamagedMember;
     if (!file.close())
         return UnzipCodes::WriteFailed;
@@ -220,6 +225,8 @@ int32_t Unzip::extract(const QByteArray* package)
 {
     if (mask_.isEmpty() || target_.isEmpty() || (archive_.isEmpty() && !package) || option_)
         return UnzipCodes::InvalidArgument;
+    if (!ZipLibrary::get())
+        return UnzipCodes::ReaderMissing;
 
     Descriptor dir(::open(QFile::encodeName(target_).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!dir.valid())
@@ -229,19 +236,20 @@ int32_t Unzip::extract(const QByteArray* package)
     ArchivePtr archive;
     if (package) {
         zip_error_t error;
-        zip_error_init(&error);
+        zipLib().zip_error_init(&error);
         // The archive reads the caller's bytes in place; they outlive it.
-        zip_source_t* source = zip_source_buffer_create(package->constData(),
-                                                        static_cast<zip_uint64_t>(package->size()), 0, &error);
+        zip_source_t* source = zipLib().zip_source_buffer_create(package->constData(),
+                                                                 static_cast<zip_uint64_t>(package->size()), 0, &error);
         if (source) {
-            archive.reset(zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error));
+            archive.reset(zipLib().zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error));
             if (!archive)
-                zip_source_free(source);
+                zipLib().zip_source_free(source);
         }
-        zipError = zip_error_code_zip(&error);
-        zip_error_fini(&error);
+        zipError = zipLib().zip_error_code_zip(&error);
+        zipLib().zip_error_fini(&error);
     } else {
-        archive.reset(zip_open(QFile::encodeName(archive_).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &zipError));
+        archive.reset(
+            zipLib().zip_open(QFile::encodeName(archive_).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &zipError));
     }
     if (!archive)
         return openFailure(zipError);
@@ -250,10 +258,10 @@ int32_t Unzip::extract(const QByteArray* package)
     std::vector<Planned> plan;
     std::set<QString> foldedNames;
     int64_t totalBytes = 0;
-    const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+    const zip_int64_t count = zipLib().zip_get_num_entries(archive.get(), 0);
     for (zip_int64_t i = 0; i < count; ++i) {
         const auto index = static_cast<zip_uint64_t>(i);
-        const char* rawName = zip_get_name(archive.get(), index, ZIP_FL_ENC_GUESS);
+        const char* rawName = zipLib().zip_get_name(archive.get(), index, ZIP_FL_ENC_GUESS);
         if (!rawName)
             return UnzipCodes::NotAnArchive;
         if (!isPlainFile(archive.get(), index, rawName))
@@ -266,12 +274,12 @@ int32_t Unzip::extract(const QByteArray* package)
             continue;
 
         zip_stat_t stat;
-        zip_stat_init(&stat);
-        if (zip_stat_index(archive.get(), index, 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE))
+        zipLib().zip_stat_init(&stat);
+        if (zipLib().zip_stat_index(archive.get(), index, 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE))
             return UnzipCodes::NotAnArchive;
         if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE)
             return UnzipCodes::EncryptedMember;
-        if ((stat.valid & ZIP_STAT_COMP_METHOD) && !zip_compression_method_supported(stat.comp_method, 0))
+        if ((stat.valid & ZIP_STAT_COMP_METHOD) && !zipLib().zip_compression_method_supported(stat.comp_method, 0))
             return UnzipCodes::UnsupportedCompression;
         if (!foldedNames.insert(displayName.toCaseFolded()).second)
             return UnzipCodes::AmbiguousNames;
@@ -325,6 +333,8 @@ QString Unzip::UnzipErrorText(int32_t code) const
         return QStringLiteral("A file in the package is damaged (CRC error or truncated data).");
     case UnzipCodes::WriteFailed: return QStringLiteral("A file of the package cannot be written to the disk.");
     case UnzipCodes::OutOfMemory: return QStringLiteral("Out of memory.");
+    case UnzipCodes::ReaderMissing:
+        return QStringLiteral("The zip library cannot be loaded: %1").arg(ZipLibrary::loadError());
     default: return QStringLiteral("Unknown unpack error %1.").arg(code);
     }
 }

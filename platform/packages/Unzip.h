@@ -23,6 +23,7 @@ constexpr int32_t TooManyMembers = 10;        // more members match than a packa
 constexpr int32_t DamagedMember = 11;         // CRC error, truncated or inconsistent member data
 constexpr int32_t WriteFailed = 12;           // a member cannot be written to the target folder
 constexpr int32_t OutOfMemory = 13;
+constexpr int32_t ReaderMissing = 14; // the zip library cannot be loaded
 } // namespace UnzipCodes
 
 // Extracts the members of a firmware package whose names match a mask ("Ver_info.txt", "*.bin"; the wildcards
