@@ -4,7 +4,6 @@
 #include "platform/registry/Registry.h"
 
 #include <QFile>
-#include <QRegularExpression>
 #include <set>
 
 namespace {
@@ -12,15 +11,24 @@ namespace {
 const QString kPortsKey = QStringLiteral("SOFTWARE\\Nudo\\Ports");
 const QString kAdaptersKey = QStringLiteral("SOFTWARE\\Nudo\\Ports\\Adapters");
 
+// "COM" or "LPT" in any case, then one or two digits. Read by hand: a regular expression is compiled on its first
+// use, and the first use comes while every program starts.
 bool parsePort(const QString& name, QString& kind, int& number)
 {
-    static const QRegularExpression re(QStringLiteral("^(COM|LPT)([0-9]{1,2})$"),
-                                       QRegularExpression::CaseInsensitiveOption);
-    const auto m = re.match(name.trimmed());
-    if (!m.hasMatch())
+    const QString text = name.trimmed();
+    if (text.size() < 4 || text.size() > 5)
         return false;
-    kind = m.captured(1).toUpper();
-    number = m.captured(2).toInt();
+    const QString prefix = text.left(3).toUpper();
+    if (prefix != QLatin1String("COM") && prefix != QLatin1String("LPT"))
+        return false;
+    int value = 0;
+    for (const QChar c : QStringView(text).mid(3)) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+        value = value * 10 + (c.unicode() - '0');
+    }
+    kind = prefix;
+    number = value;
     return number >= 1 && number <= PortMap::MaxPort;
 }
 

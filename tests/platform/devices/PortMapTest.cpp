@@ -40,9 +40,16 @@ TEST(PortMap, DefaultsOverridesAndRememberedAdapters)
         {"LPT33", QString()},
         {"COM0", QString()},
         {"PRN", QString()},
+        {" lpt02 ", sys.dev() + "/lp1"},
+        {"LPT", QString()},
+        {"LPT123", QString()},
+        {"LPT1:", QString()},
+        {"LPT\u0661", QString()}, // a digit, but not 0 to 9
+        {"COMX", QString()},
+        {"XCOM1", QString()},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(PortMap::devicePath(QString::fromLatin1(c.port)), c.device) << c.port;
+        EXPECT_EQ(PortMap::devicePath(QString::fromUtf8(c.port)), c.device) << c.port;
 
     // The adapter keeps COM2 when it comes back under another tty name, after a new adapter took COM3.
     sys.remove(QStringLiteral("ttyUSB0"));
