@@ -8,8 +8,9 @@
 // The tool asks a printer on each serial port for its figures before it shows its window, and waits for the answer;
 // on a machine whose serial port has nothing attached that wait (seconds) is all one sees. Run as root, the tool is
 // started with the machine's serial ports hidden (in a mount namespace of its own, an empty folder over
-// /sys/class/tty), so that the figure is the start-up's own; that wrapper (unshare, sh, mount) is counted in the
-// tool's time alone. Otherwise the ports are as they are ("ports_hidden" says which).
+// /sys/class/tty), so that the figure is the start-up's own; the minimal programs are started through the same
+// wrapper (unshare, sh, mount), so that its time is in every figure. Otherwise the ports are as they are
+// ("ports_hidden" says which).
 #include "ManyFaces.h"
 #include "support/RegisteredLibrary.h"
 #include "support/TestApplication.h"
@@ -82,26 +83,26 @@ void BM_ProcessFirstPaintOverMinimal(benchmark::State& state)
     // The hook goes into the programs measured only, not into the wrapper's own programs.
     QProcessEnvironment direct = env;
     direct.insert(QStringLiteral("LD_PRELOAD"), hook);
-    QString toolProgram = tool;
-    QStringList toolArguments;
-    QProcessEnvironment toolEnv = direct;
     const QString empty = runtime.filePath(QStringLiteral("no-ports"));
     const bool hidePorts = geteuid() == 0 && QDir().mkpath(empty) && QFile::exists(QStringLiteral("/usr/bin/unshare"));
-    if (hidePorts) {
-        toolProgram = QStringLiteral("/usr/bin/unshare");
-        toolArguments = {QStringLiteral("-m"), QStringLiteral("--propagation"), QStringLiteral("private"),
-                         QStringLiteral("/bin/sh"), QStringLiteral("-c"),
-                         QStringLiteral("mount --bind \"$1\" /sys/class/tty && LD_PRELOAD=\"$2\" exec \"$3\""),
-                         QStringLiteral("sh"), empty, hook, tool};
-        toolEnv = env;
-    }
+    // Every program is started the same way, so the wrapper's own time is in each figure alike.
+    const auto started = [&](const QString& program, const QStringList& arguments) {
+        if (!hidePorts)
+            return startUntilPainted(program, arguments, direct);
+        QStringList wrapped = {QStringLiteral("-m"), QStringLiteral("--propagation"), QStringLiteral("private"),
+                               QStringLiteral("/bin/sh"), QStringLiteral("-c"),
+                               QStringLiteral("mount --bind \"$1\" /sys/class/tty && shift && LD_PRELOAD=\"$1\" && "
+                                              "shift && export LD_PRELOAD && exec \"$@\""),
+                               QStringLiteral("sh"), empty, hook, program};
+        return startUntilPainted(QStringLiteral("/usr/bin/unshare"), wrapped + arguments, env);
+    };
     Clock::duration main{};
     Clock::duration reference{};
     Clock::duration labelled{};
     for (auto _ : state) {
-        const auto a = startUntilPainted(toolProgram, toolArguments, toolEnv);
-        const auto b = startUntilPainted(minimal, {}, direct);
-        const auto c = startUntilPainted(minimal, {QStringLiteral("--label")}, direct);
+        const auto a = started(tool, {});
+        const auto b = started(minimal, {});
+        const auto c = started(minimal, {QStringLiteral("--label")});
         if (!a || !b || !c) {
             state.SkipWithError("a program did not paint");
             return;
