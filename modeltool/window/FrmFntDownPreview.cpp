@@ -18,6 +18,8 @@ void FrmFntDown::TxtText_Change()
 
 void FrmFntDown::RefreshPreview()
 {
+    // The box grows with the window: the sample is centred in the box as it is now.
+    PreviewRect = QRect(QPoint(0, 0), picfont->contentsRect().size());
     // Each change of face, size or style draws the sample in a font of its own, and start-up makes several: a
     // page out of sight has its sample drawn once, when it is shown.
     if (SSTab1->currentIndex() != PageFontSelection) {
@@ -25,8 +27,6 @@ void FrmFntDown::RefreshPreview()
         return;
     }
     previewStale_ = false;
-    // The box grows with the window: the sample is centred in the box as it is now.
-    PreviewRect = QRect(QPoint(0, 0), picfont->contentsRect().size());
     if (PreviewRect.isEmpty())
         return;
     QPixmap surface(PreviewRect.size());

@@ -295,6 +295,8 @@ TEST_F(ComposerTest, StyleEffectsAndTheSampleGoIntoTheDefinitionAndThePreview)
     const QImage before = window->picfont->pixmap().toImage();
     Ctl::setText(window->TxtText, QStringLiteral("Wx"));
     EXPECT_EQ(window->picfont->pixmap().toImage(), before);
+    // Its rectangle is kept for anyone who draws the sample elsewhere.
+    EXPECT_EQ(window->PreviewRect, QRect(QPoint(0, 0), window->picfont->contentsRect().size()));
     Ctl::setTab(window->SSTab1, FrmFntDown::PageFontSelection);
     const QImage shown = window->picfont->pixmap().toImage();
     EXPECT_NE(shown, before);
