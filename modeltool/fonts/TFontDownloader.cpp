@@ -339,7 +339,7 @@ void transpose64(uint64_t (&a)[64])
 bool TFontDownloader::PlaceGlyph(char16_t ch)
 {
     GlyphWidth = GlyphSpacing = GlyphRowBytes = RotRowBytes = 0;
-    if (!PlainFont || CellHeight_ <= 0 || CellHeight_ > BitmapHeight)
+    if (!PlainFont || CellHeight_ <= 0 || CellHeight_ > int32_t(RowKind.size()))
         RaiseFail();
     const auto image = PlainFont->renderGlyph(ch);
     if (!image)
@@ -643,10 +643,15 @@ void TFontDownloader::EstimateMemory(int32_t CharDir, const QList<int32_t>& code
     if (n > codeList.size())
         throw ComError::standard(ErrorNumbers::SubscriptOutOfRange, QStringLiteral("TFontDownloader"));
     SetupFont();
+    // A cell beyond a byte fits no block, whatever its glyphs.
+    if (n > 0 && CellHeight_ > kMaxDots) {
+        ok = false;
+        return;
+    }
     int64_t sum = 0;
     for (int32_t i = 0; i < n; ++i) {
         PlaceGlyph(CodePages::entryCharacter(codeList[i]));
-        if (CellHeight_ > kMaxDots || GlyphSpacing < GlyphWidth || GlyphSpacing > kMaxDots) {
+        if (GlyphSpacing < GlyphWidth || GlyphSpacing > kMaxDots) {
             ok = false;
             return;
         }

@@ -334,7 +334,8 @@ TEST_F(TFontDownloaderTest, CellsAndGlyphsBeyondAByteAreRefused)
         int width;
         const char16_t* chars;
     };
-    for (const Case c : {Case{220, 0, u"A"}, Case{40, 200, u"W"}}) {
+    // 300 gives a cell that the drawing surface holds but a block's byte does not.
+    for (const Case c : {Case{220, 0, u"A"}, Case{300, 0, u"A"}, Case{40, 200, u"W"}}) {
         dl.setFontHeight(c.height);
         dl.setFontWidth(c.width);
         EXPECT_EQ(raisedBy([&] { dl.BuildFontData('h', 0, entries(c.chars), 1); }).number, 1) << c.height;
