@@ -18,7 +18,7 @@ namespace {
 
 QString& pathSeparatorSlot()
 {
-    thread_local QString separator = QStringLiteral("//");
+    thread_local QString separator = Doc::defaultPathSeparator();
     return separator;
 }
 
@@ -75,7 +75,7 @@ Doc::Doc() : Doc(new NodePool()) {}
 Doc::Doc(NodePool* pool) : pool_(pool)
 {
     pool_->AddRef();
-    pathSeparatorSlot() = QStringLiteral("//");
+    pathSeparatorSlot() = defaultPathSeparator();
 }
 
 Doc::~Doc()

@@ -50,6 +50,8 @@ public:
     void ReadXML(const QString& xmlText, const QString& parentKey = QString());
     void setPathSeparator(const QString& value);
     QString PathSeparator() const;
+    // The separator every new document sets.
+    static QString defaultPathSeparator() { return QStringLiteral("//"); }
     // A new document holding the very nodes of this one whose Path contains `expression` (case-sensitive).
     ComPtr<Doc> SelectNodes(const QString& expression);
     QString CreateKey();

@@ -103,8 +103,7 @@ void CInfo::FillListWithLanguages(QComboBox* objList)
 void CInfo::ChangeLanguage(QString Language)
 {
     if (LanguageDoc_) {
-        Paths_.clear();
-        PathsFor_ = nullptr;
+        Paths_.reset();
         CurrentLanguage_ = LanguageDoc_->SelectNodes(Language);
         CurrentLanguageName_ = Language;
     }
@@ -119,7 +118,9 @@ QString CInfo::GetLanguage(int32_t lnumber) const
     }
     try {
         if (CurrentLanguage_) {
-            // The first node whose path holds the id's digits.
+            // The first node whose path holds the id's digits. A selection makes a new document, which sets the
+            // thread's separator back to the default, and compares paths built with it.
+            CurrentLanguage_->setPathSeparator(Doc::defaultPathSeparator());
             const QString id = QString::number(lnumber);
             for (const PathEntry& entry : LanguagePaths())
                 if (entry.path.contains(id))
@@ -136,24 +137,27 @@ QString CInfo::GetLanguage(int32_t lnumber) const
 
 const std::vector<CInfo::PathEntry>& CInfo::LanguagePaths() const
 {
-    const QString separator = CurrentLanguage_->PathSeparator();
-    if (PathsFor_ != CurrentLanguage_.get() || PathsSeparator_ != separator) {
-        Paths_.clear();
-        PathsFor_ = nullptr;
+    if (!Paths_) {
+        std::vector<PathEntry> paths;
         for (int32_t i = 1; i <= CurrentLanguage_->Count(); ++i) {
             DocNodePtr node = CurrentLanguage_->Item(Variant(i));
             QString path = node->Path();
-            Paths_.push_back(PathEntry{std::move(path), std::move(node)});
+            paths.push_back(PathEntry{std::move(path), std::move(node)});
         }
-        PathsFor_ = CurrentLanguage_.get();
-        PathsSeparator_ = separator;
+        Paths_ = std::move(paths);
     }
-    return Paths_;
+    return *Paths_;
 }
 
-bool CInfo::MakeDoc(QString Filename) { return MakeDocFromText(ReadTextFile(Filename)); }
+bool CInfo::MakeDoc(QString Filename)
+{
+    return MakeDocFromText(ReadTextFile(Filename));
+}
 
-bool CInfo::MakeDocFromBytes(const QByteArray& bytes) { return MakeDocFromText(Cp1252::decode(bytes)); }
+bool CInfo::MakeDocFromBytes(const QByteArray& bytes)
+{
+    return MakeDocFromText(Cp1252::decode(bytes));
+}
 
 bool CInfo::MakeDocFromText(const QString& text)
 {
@@ -177,23 +181,34 @@ void CInfo::FillListWithLanguages_old(QComboBox* objList)
     QuietList::fill(objList, entries);
 }
 
-QString CInfo::GetDefaultLanguage() const { return SystemLocale::current().englishLanguageName; }
+QString CInfo::GetDefaultLanguage() const
+{
+    return SystemLocale::current().englishLanguageName;
+}
 
-int32_t CInfo::GetDefaultUnit() const { return SystemLocale::current().metric ? 0 : 1; }
+int32_t CInfo::GetDefaultUnit() const
+{
+    return SystemLocale::current().metric ? 0 : 1;
+}
 
-QString CInfo::GetDecSeparator() const { return QString(SystemLocale::decimalSeparator()); }
+QString CInfo::GetDecSeparator() const
+{
+    return QString(SystemLocale::decimalSeparator());
+}
 
 int32_t CInfo::MyMsg(int32_t res_id, int32_t lIconType) const
 {
     return MessageBoxService::instance().show(GetLanguage(res_id), lIconType, Globals::AppTitle);
 }
 
-QString CInfo::GetTempDir() const { return TempFolder::run().path(); }
+QString CInfo::GetTempDir() const
+{
+    return TempFolder::run().path();
+}
 
 void CInfo::Release()
 {
-    Paths_.clear();
-    PathsFor_ = nullptr;
+    Paths_.reset();
     CurrentLanguage_ = nullptr;
     LanguageDoc_ = nullptr;
     CurrentLanguageName_.clear();

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class QComboBox;
@@ -64,15 +65,14 @@ private:
     ComPtr<Doc> CurrentLanguage_;
     QString CurrentLanguageName_;
 
-    // The current language's nodes with their paths, in the document's order: a lookup tests each path for the
-    // id as the document's selection would, without building every path again. Made on the first lookup after a
-    // change of language or of path separator.
+    // The current language's nodes with their paths built with the documents' default separator, in the
+    // document's order: a lookup tests each path for the id as the document's selection does, without building
+    // every path again. Made on the first lookup after a change of language; nothing renames or moves the nodes
+    // of a language file.
     struct PathEntry {
         QString path;
         DocNodePtr node;
     };
     const std::vector<PathEntry>& LanguagePaths() const;
-    mutable std::vector<PathEntry> Paths_;
-    mutable const Doc* PathsFor_ = nullptr;
-    mutable QString PathsSeparator_;
+    mutable std::optional<std::vector<PathEntry>> Paths_;
 };

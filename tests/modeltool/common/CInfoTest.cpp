@@ -115,9 +115,9 @@ TEST_F(CInfoTest, LanguageFileTextsAndTheSortedList)
     EXPECT_EQ(errorOf([&] { info.GetLanguage(1000); }), 326);
 }
 
-// A lookup answers the first text, in the file's order, whose path holds the id's digits; it follows a change of
-// language, of the document's path separator and a new language file.
-TEST_F(CInfoTest, LookupsTakeTheFirstPathHoldingTheIdThroughChanges)
+// A lookup answers the first text, in the file's order, whose path holds the id's digits, built with "//" whatever
+// separator a caller set (a lookup sets it back); it follows a change of language and a new language file.
+TEST_F(CInfoTest, LookupsTakeTheFirstDefaultPathHoldingTheId)
 {
     ASSERT_TRUE(info.MakeDoc(languageFile({
         {QStringLiteral("English"), {{21000, QStringLiteral("first")}, {1000, QStringLiteral("exact")}}},
@@ -127,11 +127,14 @@ TEST_F(CInfoTest, LookupsTakeTheFirstPathHoldingTheIdThroughChanges)
     EXPECT_EQ(info.GetLanguage(1000), QStringLiteral("first"));
     EXPECT_EQ(info.GetLanguage(21000), QStringLiteral("first"));
     const QString separator = info.LanguageDoc()->PathSeparator();
+    EXPECT_EQ(separator, QStringLiteral("//"));
+    // Paths built with "9" would read "Texts9English921000" and hold "92".
     info.LanguageDoc()->setPathSeparator(QStringLiteral("9"));
-    // Paths now read "Texts9English921000": "92" is found, in the first node.
-    EXPECT_EQ(info.GetLanguage(92), QStringLiteral("first"));
-    info.LanguageDoc()->setPathSeparator(separator);
     EXPECT_EQ(errorOf([&] { info.GetLanguage(92); }), 326);
+    EXPECT_EQ(info.LanguageDoc()->PathSeparator(), separator);
+    info.LanguageDoc()->setPathSeparator(QStringLiteral("9"));
+    EXPECT_EQ(info.GetLanguage(1000), QStringLiteral("first"));
+    EXPECT_EQ(info.LanguageDoc()->PathSeparator(), separator);
     info.ChangeLanguage(QStringLiteral("Deutsch"));
     EXPECT_EQ(info.GetLanguage(1000), QStringLiteral("genau"));
     ASSERT_TRUE(info.MakeDoc(languageFile({{QStringLiteral("Deutsch"), {{1000, QStringLiteral("neu")}}}})));
