@@ -149,15 +149,9 @@ const std::vector<CInfo::PathEntry>& CInfo::LanguagePaths() const
     return *Paths_;
 }
 
-bool CInfo::MakeDoc(QString Filename)
-{
-    return MakeDocFromText(ReadTextFile(Filename));
-}
+bool CInfo::MakeDoc(QString Filename) { return MakeDocFromText(ReadTextFile(Filename)); }
 
-bool CInfo::MakeDocFromBytes(const QByteArray& bytes)
-{
-    return MakeDocFromText(Cp1252::decode(bytes));
-}
+bool CInfo::MakeDocFromBytes(const QByteArray& bytes) { return MakeDocFromText(Cp1252::decode(bytes)); }
 
 bool CInfo::MakeDocFromText(const QString& text)
 {
@@ -181,30 +175,18 @@ void CInfo::FillListWithLanguages_old(QComboBox* objList)
     QuietList::fill(objList, entries);
 }
 
-QString CInfo::GetDefaultLanguage() const
-{
-    return SystemLocale::current().englishLanguageName;
-}
+QString CInfo::GetDefaultLanguage() const { return SystemLocale::current().englishLanguageName; }
 
-int32_t CInfo::GetDefaultUnit() const
-{
-    return SystemLocale::current().metric ? 0 : 1;
-}
+int32_t CInfo::GetDefaultUnit() const { return SystemLocale::current().metric ? 0 : 1; }
 
-QString CInfo::GetDecSeparator() const
-{
-    return QString(SystemLocale::decimalSeparator());
-}
+QString CInfo::GetDecSeparator() const { return QString(SystemLocale::decimalSeparator()); }
 
 int32_t CInfo::MyMsg(int32_t res_id, int32_t lIconType) const
 {
     return MessageBoxService::instance().show(GetLanguage(res_id), lIconType, Globals::AppTitle);
 }
 
-QString CInfo::GetTempDir() const
-{
-    return TempFolder::run().path();
-}
+QString CInfo::GetTempDir() const { return TempFolder::run().path(); }
 
 void CInfo::Release()
 {
