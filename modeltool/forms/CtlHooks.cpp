@@ -174,11 +174,13 @@ bool CtlHooks::eventFilter(QObject* watched, QEvent* event)
             return false;
         auto* e = static_cast<QKeyEvent*>(event);
         if (keyDown) {
-            int code = virtualKey(e);
+            const int original = virtualKey(e);
+            int code = original;
             const auto handler = keyDown;
             runGuarded([&] { handler(code, shiftState(e->modifiers())); });
-            if (!alive || code == 0)
-                return true; // a key code set to 0 discards the key
+            // A key code the handler set to 0 discards the key; a key without a code of its own goes on.
+            if (!alive || (original != 0 && code == 0))
+                return true;
         }
         const int typed = typedCharacter(e);
         if (!keyPress || typed == 0)

@@ -441,6 +441,18 @@ TEST(CtlRule, AKeyDownHandlerThatClearsTheCodeDiscardsTheKey)
     EXPECT_TRUE(f.log.empty());
 }
 
+// A key without a code of its own (here ",") reaches the control whatever a KeyDown handler does with the 0.
+TEST(CtlRule, AKeyWithoutACodeIsNotDiscarded)
+{
+    Controls f;
+    std::vector<int> codes;
+    f.line->clear();
+    Ctl::onKeyDown(f.line, [&](int& code, int) { codes.push_back(code); });
+    QTest::keyClicks(f.line, "a,b");
+    EXPECT_EQ(f.line->text(), QStringLiteral("a,b"));
+    EXPECT_EQ(codes, (std::vector<int>{65, 0, 66}));
+}
+
 TEST(CtlRule, ValidateCancelKeepsTheFocus)
 {
     Controls f;
