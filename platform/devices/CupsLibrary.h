@@ -38,19 +38,18 @@
 // The print service's client library, loaded on the spooler's first call instead of at every program start: with
 // it come some twenty libraries (encryption, Kerberos, service discovery) that would be loaded and set up before
 // the first window otherwise, in programs that mostly never print through the spooler.
-class CupsLibrary {
+class CupsLibrary : public LoadedFunctions<CupsLibrary> {
 public:
-    // The library of the system, loaded on the first call; nullptr when it cannot be (loadError() says why).
-    static const CupsLibrary* get();
-    static QString loadError();
-    // A library by file name, with every function above; nullptr and the reason in error otherwise.
-    static std::unique_ptr<CupsLibrary> load(const char* fileName, QString* error);
+    static constexpr const char* SystemFile = "libcups.so.2";
 
 #define NUDO_CUPS_SLOT(name) decltype(&::name) name = nullptr;
     NUDO_CUPS_FUNCTIONS(NUDO_CUPS_SLOT)
 #undef NUDO_CUPS_SLOT
 
-private:
-    explicit CupsLibrary(const char* fileName) : library_(fileName) {}
-    LoadedLibrary library_;
+    void resolveAll(LoadedLibrary& library)
+    {
+#define NUDO_CUPS_RESOLVE(name) library.resolve(#name, name);
+        NUDO_CUPS_FUNCTIONS(NUDO_CUPS_RESOLVE)
+#undef NUDO_CUPS_RESOLVE
+    }
 };

@@ -12,10 +12,7 @@
 namespace {
 
 // Only reached through a connection, which needs the library loaded.
-const CupsLibrary& cups()
-{
-    return *CupsLibrary::get();
-}
+const CupsLibrary& cups() { return *CupsLibrary::get(); }
 
 PrintSpooler*& installed()
 {
@@ -97,8 +94,8 @@ template <class Fn> void forEachGroup(ipp_t* response, ipp_tag_t tag, Fn fn)
     }
 }
 
-constexpr const char* QueueAttributes[] = {"printer-name",  "device-uri",   "printer-make-and-model",
-                                           "printer-state", "printer-type", "printer-is-shared"};
+constexpr const char* QueueAttributes[] = {"printer-name", "device-uri", "printer-make-and-model", "printer-state",
+                                            "printer-type", "printer-is-shared"};
 
 // Asks for what queueOf() reads.
 void requestQueueAttributes(ipp_t* request)
@@ -133,18 +130,9 @@ std::optional<PrintSpooler::Queue> queueOf(const QList<ipp_attribute_t*>& group)
 }
 
 constexpr const char* JobAttributes[] = {
-    "job-id",
-    "job-printer-uri",
-    "job-originating-user-name",
-    "job-originating-host-name",
-    "job-name",
-    "document-format",
-    "job-state",
-    "job-state-reasons",
-    "job-priority",
-    "job-impressions",
-    "job-impressions-completed",
-    "time-at-creation",
+    "job-id",       "job-printer-uri",         "job-originating-user-name", "job-originating-host-name",
+    "job-name",     "document-format",         "job-state",                 "job-state-reasons",
+    "job-priority", "job-impressions",         "job-impressions-completed", "time-at-creation",
 };
 
 PrintSpooler::Job jobOf(const QList<ipp_attribute_t*>& group, const QString& queueName)

@@ -18,10 +18,7 @@
 namespace {
 
 // Only reached once extract() has found the library loaded.
-const ZipLibrary& zipLib()
-{
-    return *ZipLibrary::get();
-}
+const ZipLibrary& zipLib() { return *ZipLibrary::get(); }
 
 class Descriptor {
 public:

@@ -30,19 +30,18 @@
 
 // The zip library, loaded when a firmware package is first unpacked instead of at every program start: it brings
 // the compression and encryption libraries it was built with.
-class ZipLibrary {
+class ZipLibrary : public LoadedFunctions<ZipLibrary> {
 public:
-    // The library of the system, loaded on the first call; nullptr when it cannot be (loadError() says why).
-    static const ZipLibrary* get();
-    static QString loadError();
-    // A library by file name, with every function above; nullptr and the reason in error otherwise.
-    static std::unique_ptr<ZipLibrary> load(const char* fileName, QString* error);
+    static constexpr const char* SystemFile = "libzip.so.4";
 
 #define NUDO_ZIP_SLOT(name) decltype(&::name) name = nullptr;
     NUDO_ZIP_FUNCTIONS(NUDO_ZIP_SLOT)
 #undef NUDO_ZIP_SLOT
 
-private:
-    explicit ZipLibrary(const char* fileName) : library_(fileName) {}
-    LoadedLibrary library_;
+    void resolveAll(LoadedLibrary& library)
+    {
+#define NUDO_ZIP_RESOLVE(name) library.resolve(#name, name);
+        NUDO_ZIP_FUNCTIONS(NUDO_ZIP_RESOLVE)
+#undef NUDO_ZIP_RESOLVE
+    }
 };
