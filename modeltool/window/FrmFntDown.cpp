@@ -92,7 +92,12 @@ void FrmFntDown::connectHandlers()
     Ctl::onClick(BtClose, [this] { BtClose_Click(); });
     Ctl::onClick(btHelp, [this] { btHelp_Click(); });
 
-    Ctl::onClick(SSTab1, [this](int previous) { SSTab1_Click(previous); });
+    Ctl::onClick(SSTab1, [this](int previous) {
+        SSTab1_Click(previous);
+        // A sample changed while its page was out of sight, whatever a model's own page handler does.
+        if (previewStale_)
+            RefreshPreview();
+    });
     const auto tabMouse = [this](int button, int shift, int x, int y) { SSTab1_MouseDown(button, shift, x, y); };
     // The tab bar keeps its presses to itself, so each press on the tab control reaches the handler once.
     SSTab1->tabBar()->setAttribute(Qt::WA_NoMousePropagation);

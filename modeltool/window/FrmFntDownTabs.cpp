@@ -64,8 +64,6 @@ void FrmFntDown::SSTab1_Click(int /*PreviousTab*/)
 {
     SetTabStops();
     const int page = SSTab1->currentIndex();
-    if (page == PageFontSelection && previewStale_)
-        RefreshPreview();
     if (page == PageFirmware) {
         Frame7->setVisible(true);
         Frame7->setEnabled(true);
