@@ -2,12 +2,9 @@
 
 #include "modeltool/window/FrmFntDown.h"
 
-#include <QGuiApplication>
-
 WindowBusy::WindowBusy(FrmFntDown& window) : window_(&window)
 {
     outermost_ = window.busyDepth_++ == 0;
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     if (!outermost_)
         return;
     for (QWidget* control : window.TransferControls()) {
@@ -20,7 +17,6 @@ WindowBusy::WindowBusy(FrmFntDown& window) : window_(&window)
 
 WindowBusy::~WindowBusy()
 {
-    QGuiApplication::restoreOverrideCursor();
     if (!window_)
         return;
     --window_->busyDepth_;

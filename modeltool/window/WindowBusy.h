@@ -1,5 +1,7 @@
 #pragma once
 
+#include "modeltool/forms/Hourglass.h"
+
 #include <QList>
 #include <QPointer>
 #include <QWidget>
@@ -20,6 +22,7 @@ public:
     WindowBusy& operator=(const WindowBusy&) = delete;
 
 private:
+    const Hourglass hourglass_;
     QPointer<FrmFntDown> window_;
     bool outermost_ = false;
     QList<std::pair<QPointer<QWidget>, bool>> controls_;
