@@ -456,7 +456,7 @@ void HTMLHelp::HHRegister(QString& FileToRegister)
         warningBox(QStringLiteral("HTML Help Class: HHRegister Error"));
         return;
     }
-    const int32_t rc = Registry::SetValue(key, FileToRegister, REG_SZ, Cp1252::encode(folder) + '\0');
+    const int32_t rc = Registry::SetValue(key, FileToRegister, REG_SZ, Cp1252::encodeWithNul(folder));
     Registry::CloseKey(key);
     if (rc != ERROR_SUCCESS)
         HHCheckRegistry(FileToRegister);

@@ -7,7 +7,6 @@
 #include "modeltool/firmware/FupdWiz4.h"
 #include "platform/packages/ExtractionFolder.h"
 
-#include <QPointer>
 #include <QWidget>
 
 namespace {

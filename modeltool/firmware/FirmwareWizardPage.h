@@ -1,7 +1,6 @@
 #pragma once
 
 #include "modeltool/firmware/FirmwareWizard.h"
-#include "modeltool/forms/Hourglass.h"
 #include "modeltool/forms/NamedControls.h"
 
 #include <QDialog>

@@ -5,6 +5,7 @@
 #include "modeltool/firmware/FirmwareWizard.h"
 #include "modeltool/forms/Ctl.h"
 #include "modeltool/forms/GuardedConnect.h"
+#include "modeltool/forms/Hourglass.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

@@ -10,6 +10,7 @@
 #include "modeltool/firmware/TFirmwareDownloader.h"
 #include "modeltool/forms/Ctl.h"
 #include "modeltool/forms/ErrorBox.h"
+#include "modeltool/forms/Hourglass.h"
 #include "platform/base/ComError.h"
 #include "platform/packages/ExtractionFolder.h"
 #include "platform/system/MessageBoxService.h"

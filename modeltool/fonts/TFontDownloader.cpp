@@ -81,7 +81,7 @@ void TFontDownloader::SetupFont()
 {
     SetupFonttest();
     RenderChar(u'\0');
-    RefLength = int32_t(CopyRows(GlyphBuf, RefBuf.data(), RefBuf.size(), 0, CellHeight_, RowStride, GlyphRowBytes));
+    CopyRows(GlyphBuf, RefBuf.data(), RefBuf.size(), 0, CellHeight_, RowStride, GlyphRowBytes);
     RefRowBytes = GlyphRowBytes;
 }
 

@@ -152,7 +152,6 @@ private:
     int32_t GlyphRowBytes = 0;
     int32_t RotRowBytes = 0;
     int32_t RefRowBytes = 0;
-    int32_t RefLength = 0;
     // The part of the cell the last drawing may have inked (empty when first > last), so that clearing the cell
     // touches only that: byte columns and rows.
     struct InkArea {

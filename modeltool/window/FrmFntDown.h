@@ -7,7 +7,6 @@
 #include "modeltool/forms/OnFirstUse.h"
 
 #include <QList>
-#include <QPointer>
 #include <QRect>
 #include <QString>
 #include <QWidget>

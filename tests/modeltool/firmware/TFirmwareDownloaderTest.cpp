@@ -13,11 +13,11 @@
 #include "support/FakeEventPump.h"
 #include "support/FakeMessageBox.h"
 #include "support/FakeSysfs.h"
+#include "support/FileBytes.h"
 #include "support/FirmwareRecords.h"
 #include "support/ScriptedFirmwareLink.h"
 #include "support/SimulatedPrinter.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -29,12 +29,6 @@ using Event = ScriptedFirmwareLink::Event;
 using namespace firmwaretest;
 
 namespace {
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
 
 class TFirmwareDownloaderTest : public ::testing::Test {
 protected:
@@ -102,7 +96,7 @@ TEST_F(TFirmwareDownloaderTest, CartridgeSequenceByteStreamInAPrintFile)
     const QByteArray card = image(600, 'a'), board = image(1300, 'B');
     // An empty boot image: its record announces 0 and no data follows.
     EXPECT_EQ(cartridge(d, printFile(), card, board, QByteArray()), 0);
-    EXPECT_EQ(fileBytes(dir.filePath(QStringLiteral("firmware.prn"))),
+    EXPECT_EQ(testenv::fileBytes(dir.filePath(QStringLiteral("firmware.prn"))),
               rec("f1", 600, false) + card + rec("g1", 1300) + board + rec("h2", 0));
     EXPECT_EQ(statuses, (QStringList{QStringLiteral("Cardfirm.bin"), QStringLiteral("Boardfirm.bin"),
                                      QStringLiteral("Bootload.bin"), QStringLiteral("Done")}));
@@ -247,7 +241,7 @@ TEST_F(TFirmwareDownloaderTest, ARaisingStepStillClosesThePort)
     int32_t result = 99;
     EXPECT_EQ(errorOf([&] { d.DownloadToCartridge(printFile(), card, 100, board, 1400, boot, 50, result); }), 1);
     EXPECT_EQ(cartridge(d, printFile(), card, board, boot), 0);
-    EXPECT_EQ(fileBytes(path), complete);
+    EXPECT_EQ(testenv::fileBytes(path), complete);
 
     // An event handler raises during the wait after the board record (the second time events run).
     const int before = pump.pumps();
@@ -257,9 +251,9 @@ TEST_F(TFirmwareDownloaderTest, ARaisingStepStillClosesThePort)
     };
     EXPECT_EQ(errorOf([&] { cartridge(d, printFile(), card, board, boot); }), 5);
     pump.onPump = nullptr;
-    EXPECT_EQ(fileBytes(path), rec("f1", 100, false) + card + rec("g1", 1300)); // closed, so put in place
+    EXPECT_EQ(testenv::fileBytes(path), rec("f1", 100, false) + card + rec("g1", 1300)); // closed, so put in place
     EXPECT_EQ(cartridge(d, printFile(), card, board, boot), 0);
-    EXPECT_EQ(fileBytes(path), complete);
+    EXPECT_EQ(testenv::fileBytes(path), complete);
 
     // The same through a link that raises at each write in turn.
     for (int k = 1; k <= 6; ++k) {
@@ -288,7 +282,7 @@ TEST_F(TFirmwareDownloaderTest, AbortEndsTheImageAfterItsBlockButNotDuringAWait)
             d.AbortDownload();
     };
     EXPECT_EQ(cartridge(d, printFile(), card, board, boot), -3);
-    EXPECT_EQ(fileBytes(path), rec("f1", 100, false) + card + rec("g1", 2000) + board.left(512));
+    EXPECT_EQ(testenv::fileBytes(path), rec("f1", 100, false) + card + rec("g1", 2000) + board.left(512));
     EXPECT_EQ(statuses.last(), QStringLiteral("Boardfirm.bin"));
 
     // Asked for while no write runs, the abort is lost and the sequence goes on; the port is free again too.
@@ -302,7 +296,7 @@ TEST_F(TFirmwareDownloaderTest, AbortEndsTheImageAfterItsBlockButNotDuringAWait)
     };
     EXPECT_EQ(cartridge(d, printFile(), card, board, boot), 0);
     EXPECT_TRUE(asked);
-    EXPECT_EQ(fileBytes(path), rec("f1", 100, false) + card + rec("g1", 2000) + board + rec("h2", 700) + boot);
+    EXPECT_EQ(testenv::fileBytes(path), rec("f1", 100, false) + card + rec("g1", 2000) + board + rec("h2", 700) + boot);
 }
 
 TEST_F(TFirmwareDownloaderTest, ProgressFigures)

@@ -1,5 +1,4 @@
 #include "FontSetFixture.h"
-#include "modeltool/window/ModelTool.h"
 #include "platform/system/InstanceLock.h"
 
 #include <QCoreApplication>

@@ -1,4 +1,5 @@
 #include "platform/base/ReplacingFile.h"
+#include "support/FileBytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,23 +10,11 @@
 #include <cerrno>
 #include <sys/stat.h>
 
-namespace {
-QByteArray contentOf(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-} // namespace
-
 TEST(ReplacingFileTest, TheTargetChangesOnlyWhenAllOfTheNewFileIsThere)
 {
     QTemporaryDir dir;
     const QString target = dir.filePath(QStringLiteral("settings"));
-    {
-        QFile f(target);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("old");
-    }
+    ASSERT_TRUE(testenv::writeBytes(target, "old"));
     const QStringList before = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
 
     // Given up half-way: the old file stays, the temporary one goes.
@@ -34,7 +23,7 @@ TEST(ReplacingFileTest, TheTargetChangesOnlyWhenAllOfTheNewFileIsThere)
         ASSERT_EQ(out.create(), 0);
         ASSERT_EQ(out.write("new", 3), 0);
     }
-    EXPECT_EQ(contentOf(target), QByteArray("old"));
+    EXPECT_EQ(testenv::fileBytes(target), QByteArray("old"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), before);
 
     // Committed: the new text with the mode asked for.
@@ -44,7 +33,7 @@ TEST(ReplacingFileTest, TheTargetChangesOnlyWhenAllOfTheNewFileIsThere)
         const QByteArray text(200000, 'n');
         ASSERT_EQ(out.write(text.constData(), text.size()), 0);
         EXPECT_EQ(out.commit(0640), 0);
-        EXPECT_EQ(contentOf(target), text);
+        EXPECT_EQ(testenv::fileBytes(target), text);
     }
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &st), 0);
