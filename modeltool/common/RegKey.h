@@ -21,10 +21,6 @@ public:
     // Opens strPath below hKey, reads the value as text and closes the key; "" when anything is missing.
     Variant GetString(HKEY& hKey, QString& strPath, QString& strValue);
     QString RegQueryStringValue(HKEY hKey, QString strValueName);
-    // Writes a USB id list with these lines for the user to edit; never over an existing file, and only where the
-    // folder lets us.
-    static void WriteDefaultList(const QString& path, const QStringList& lines);
-
     // How a caller splits a USB id list file into its lines.
     using LineSplitter = QStringList (*)(QIODevice& file);
     // An adapter's answer from its id text and the list's lines; nullopt passes the adapter by.
@@ -38,6 +34,9 @@ public:
                                              const AdapterAnswer& answer);
 
 private:
+    // Writes a USB id list with these lines for the user to edit; never over an existing file, and only where the
+    // folder lets us.
+    static void WriteDefaultList(const QString& path, const QStringList& lines);
     static std::optional<QStringList> ReadList(const QString& path, const QStringList& defaultLines,
                                                LineSplitter split);
     bool IsListedVidPid(const QString& keyName, const QStringList& lines);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "modeltool/common/PrinterReplies.h"
+
 #include <QByteArray>
 #include <QPointer>
 #include <QString>
@@ -16,7 +18,7 @@ class TPortIO;
 class CartridgeQuery {
 public:
     // The status and report lines, from index 0.
-    using Report = std::array<QString, 6>;
+    using Report = std::array<QString, PrinterReplies::MaxCartridgeLines>;
     static constexpr int32_t ReplyBytes = 126;
 
     // The report of a held port, which is never asked.

@@ -16,21 +16,26 @@ QString braced(const QUuid& id)
     return id.toString(QUuid::WithBraces).toUpper();
 }
 
+QString classKey(const QUuid& classId)
+{
+    return QStringLiteral("CLSID\\") + braced(classId);
+}
+
 ComError cannotCreate(const QString& what, const QString& why)
 {
-    return ComError(429, what, QStringLiteral("ActiveX component can't create object: ") + why);
+    return ComError(429, what, ComError::standardDescription(429) + QStringLiteral(": ") + why);
 }
 
 } // namespace
 
 QString ComServer::serverKey(const QUuid& classId)
 {
-    return QStringLiteral("CLSID\\") + braced(classId) + QStringLiteral("\\InprocServer32");
+    return classKey(classId) + QStringLiteral("\\InprocServer32");
 }
 
 int32_t ComServer::registerClass(const ClassInfo& info, const QString& libraryPath)
 {
-    const QString key = QStringLiteral("CLSID\\") + braced(info.classId);
+    const QString key = classKey(info.classId);
     bool ok =
         Registry::writeString(HKEY_CLASSES_ROOT, key, QString(), info.description) &&
         Registry::writeString(HKEY_CLASSES_ROOT, serverKey(info.classId), QString(), libraryPath) &&
@@ -47,9 +52,9 @@ int32_t ComServer::registerClass(const ClassInfo& info, const QString& libraryPa
 
 int32_t ComServer::unregisterClass(const ClassInfo& info)
 {
-    const QString key = QStringLiteral("CLSID\\") + braced(info.classId);
-    for (const QString& sub : {QStringLiteral("\\InprocServer32"), QStringLiteral("\\ProgID")})
-        Registry::deleteTree(HKEY_CLASSES_ROOT, key + sub);
+    const QString key = classKey(info.classId);
+    for (const QString& sub : {serverKey(info.classId), key + QStringLiteral("\\ProgID")})
+        Registry::deleteTree(HKEY_CLASSES_ROOT, sub);
     Registry::deleteTree(HKEY_CLASSES_ROOT, key);
     if (!info.programId.isEmpty()) {
         Registry::deleteTree(HKEY_CLASSES_ROOT, info.programId + QStringLiteral("\\CLSID"));
