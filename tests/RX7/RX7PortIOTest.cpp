@@ -1,5 +1,6 @@
 #include "RX7/RX7PortIO.h"
 #include "modeltool/common/Globals.h"
+#include "modeltool/common/ModelParams.h"
 #include "platform/devices/IUsbChannel.h"
 #include "platform/devices/PortMap.h"
 #include "platform/devices/UsbPrinterDevice.h"
@@ -13,6 +14,7 @@
 #include "support/RegisteredUsbPrint.h"
 #include "support/ScriptedSpooler.h"
 #include "support/SimulatedPrinter.h"
+#include "support/UsbOpenFailure.h"
 
 #include <QDir>
 #include <QFile>
@@ -158,11 +160,7 @@ TEST(RX7PortIOWithoutComponent, AUsbPrinterThatCannotBeOpenedGivesOne)
     FakeMessageBox boxes;
     RX7PortIO port;
     port.setPortName(usbQueue);
-    EXPECT_EQ(port.OpenPort(), 1);
-    ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text, QStringLiteral("USB Open error"));
-    EXPECT_EQ(boxes.shown[0].style, 0);
-    EXPECT_EQ(Globals::PortKind, 3);
+    testenv::expectUsbOpenFailure(port, boxes, ModelParams::current().programName);
 }
 
 TEST_F(RX7PortIOTest, SerialLinesAndRepliesAsText)

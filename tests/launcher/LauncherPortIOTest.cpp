@@ -4,6 +4,7 @@
 #include "support/ErrorCapture.h"
 #include "support/RegisteredUsbPrint.h"
 #include "support/ScriptedSpooler.h"
+#include "support/UsbOpenFailure.h"
 
 #include <QFile>
 
@@ -140,10 +141,5 @@ TEST_F(LauncherPortIOTest, AUsbPrinterThatCannotBeOpenedGivesOne)
     // No component registered in this store.
     LauncherPortIO port;
     port.setPortName(usbQueue);
-    EXPECT_EQ(port.OpenPort(), 1);
-    ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text, QStringLiteral("USB Open error"));
-    EXPECT_EQ(boxes.shown[0].style, 0);
-    EXPECT_EQ(boxes.shown[0].title, QStringLiteral("NudoConf"));
-    EXPECT_EQ(Globals::PortKind, 3);
+    testenv::expectUsbOpenFailure(port, boxes, QStringLiteral("NudoConf"));
 }

@@ -7,6 +7,7 @@
 #include "support/RegisteredUsbPrint.h"
 #include "support/ScriptedSpooler.h"
 #include "support/SimulatedPrinter.h"
+#include "support/UsbOpenFailure.h"
 
 #include <QFile>
 #include <QList>
@@ -48,12 +49,7 @@ TEST(UsbQueuePortIO, AUsbPrinterThatCannotBeOpenedShowsTheBoxUnderTheClassTitleA
     FakeMessageBox boxes;
     RecordingPortIO port;
     port.setPortName(usbQueue);
-    EXPECT_EQ(port.OpenPort(), 1);
-    ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text, QStringLiteral("USB Open error"));
-    EXPECT_EQ(boxes.shown[0].style, 0);
-    EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Own title"));
-    EXPECT_EQ(Globals::PortKind, UsbQueuePortIO::UsbPrinterKind);
+    testenv::expectUsbOpenFailure(port, boxes, QStringLiteral("Own title"));
     EXPECT_EQ(port.prepared, 0);
 }
 
