@@ -334,29 +334,35 @@ void FrmCharSet::SelectRange(int32_t first, int32_t last)
     setCustomRange();
 }
 
+void FrmCharSet::SelectFixedRange(int position)
+{
+    const FontRanges::Fixed& range = FontRanges::FixedRanges[position];
+    SelectRange(range.from, range.to);
+}
+
 void FrmCharSet::BtStandard_Click()
 {
-    SelectRange(0, 95);
+    SelectFixedRange(0);
 }
 
 void FrmCharSet::BtExtended_Click()
 {
-    SelectRange(0, 223);
+    SelectFixedRange(1);
 }
 
 void FrmCharSet::BtNumeric_Click()
 {
-    SelectRange(16, 25);
+    SelectFixedRange(4);
 }
 
 void FrmCharSet::BtUpCase_Click()
 {
-    SelectRange(33, 58);
+    SelectFixedRange(3);
 }
 
 void FrmCharSet::BtLwCase_Click()
 {
-    SelectRange(65, 90);
+    SelectFixedRange(2);
 }
 
 void FrmCharSet::BtClear_Click()

@@ -90,6 +90,8 @@ private:
     int32_t upperBound() const;
     void DrawGrid();
     void SelectRange(int32_t first, int32_t last);
+    // The span of the fixed range at this position of the range list (FontRanges).
+    void SelectFixedRange(int position);
     void SelectCell(int col, int row, int32_t index);
     void DeselectCell(int col, int row, int32_t index);
     void DrawCell(int col, int row, int32_t index, bool chosen);
