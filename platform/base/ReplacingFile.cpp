@@ -29,11 +29,18 @@ int ReplacingFile::create()
 
 int ReplacingFile::write(const char* data, qsizetype size)
 {
+    return writeAll(fd_, data, size);
+}
+
+int ReplacingFile::writeAll(int fd, const char* data, qsizetype size)
+{
     for (qsizetype done = 0; done < size;) {
-        const ssize_t n = ::write(fd_, data + done, static_cast<size_t>(size - done));
+        const ssize_t n = ::write(fd, data + done, static_cast<size_t>(size - done));
         if (n > 0)
             done += n;
-        else if (n < 0 && errno != EINTR)
+        else if (n == 0)
+            return EIO;
+        else if (errno != EINTR)
             return errno;
     }
     return 0;

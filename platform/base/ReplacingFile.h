@@ -20,6 +20,9 @@ public:
     // The open temporary file, for what the caller sets on it before commit(); -1 before create().
     int fd() const { return fd_; }
     int write(const char* data, qsizetype size);
+    // Writes all of the bytes to an open file, going on after interruptions: 0, or the errno of the failure (EIO
+    // for a write that took nothing).
+    static int writeAll(int fd, const char* data, qsizetype size);
     // Gives the file mode, flushes it to disk, closes it and renames it over the target.
     int commit(mode_t mode);
 

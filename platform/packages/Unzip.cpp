@@ -1,4 +1,5 @@
 #include "platform/packages/Unzip.h"
+#include "platform/base/ReplacingFile.h"
 #include "platform/packages/ZipLibrary.h"
 
 #include <QFile>
@@ -134,20 +135,6 @@ int32_t readFailure(int zipError)
     }
 }
 
-bool writeAll(int fd, const char* data, size_t size)
-{
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
 // Creates a new file under a random name that no member is expected to carry; never opens an existing file or
 // follows a link.
 int createTemporary(int dirFd, std::string& name)
@@ -183,7 +170,7 @@ int32_t extractMember(zip_t* archive, int dirFd, Planned& member, Leftovers& lef
         total += static_cast<zip_uint64_t>(n);
         if (total > member.size)
             return UnzipCodes::DamagedMember;
-        if (!writeAll(file.get(), buffer.data(), static_cast<size_t>(n)))
+        if (ReplacingFile::writeAll(file.get(), buffer.data(), qsizetype(n)) != 0)
             return UnzipCodes::WriteFailed;
     }
     if (total != member.size)
