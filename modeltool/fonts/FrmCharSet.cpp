@@ -284,9 +284,7 @@ void FrmCharSet::ShowSelection()
 {
     CChrCollection& def = MyCommon::CurFontDef();
     if (def.Count() == 0) {
-        MyCommon::RangeName.clear();
-        MyCommon::RangeText.clear();
-        MyCommon::RangeCode = 0;
+        clearRange();
         return;
     }
     for (int32_t k = 1; k <= def.Count(); ++k) {
@@ -306,6 +304,13 @@ void FrmCharSet::DeselectCell(int col, int row, int32_t index)
 {
     MyCommon::CurFontDef().RemoveItem(index + CodePages::FirstCode);
     DrawCell(col, row, index, false);
+}
+
+void FrmCharSet::clearRange()
+{
+    MyCommon::RangeName.clear();
+    MyCommon::RangeText.clear();
+    MyCommon::RangeCode = 0;
 }
 
 void FrmCharSet::setCustomRange()
@@ -370,9 +375,7 @@ void FrmCharSet::BtClear_Click()
     MyCommon::CurFontDef().Clear();
     DrawGrid();
     showGrid();
-    MyCommon::RangeName.clear();
-    MyCommon::RangeText.clear();
-    MyCommon::RangeCode = 0;
+    clearRange();
 }
 
 void FrmCharSet::FrmOff()

@@ -103,6 +103,8 @@ private:
     // The grid box shows the image as drawn so far.
     void showGrid();
     void setCustomRange();
+    // No range chosen: name, text and code empty.
+    void clearRange();
 
     QString codePage_;
     QPointer<QComboBox> rangeList_;

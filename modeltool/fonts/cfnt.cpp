@@ -125,8 +125,8 @@ double cfnt::averageWidthPoints() const
     const AverageKey key{CFaceName(), LogFont_.height, GetStyleIndex(), LogFont_.underline != 0,
                          LogFont_.strikeOut != 0};
     const std::shared_ptr<FontCatalog> catalog = FontCatalog::current();
-    if (!AverageKnown_ || !(AverageFor_ == key) || !catalog || AverageCatalog_.lock() != catalog) {
-        AverageKnown_ = false;
+    if (AverageFor_ != key || !catalog || AverageCatalog_.lock() != catalog) {
+        AverageFor_.reset();
         TFontDownloader renderer;
         renderer.setFontname(key.face);
         renderer.setFontHeight(key.height);
@@ -137,7 +137,6 @@ double cfnt::averageWidthPoints() const
         AverageWidth_ = renderer.GetAverageWidth();
         AverageFor_ = key;
         AverageCatalog_ = catalog;
-        AverageKnown_ = true;
     }
     return divide(AverageWidth_, ScrDPI_) * 72;
 }

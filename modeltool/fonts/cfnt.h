@@ -6,6 +6,7 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 class FontCatalog;
 class QComboBox;
@@ -114,8 +115,7 @@ private:
         bool strikeOut = false;
         bool operator==(const AverageKey&) const = default;
     };
-    mutable bool AverageKnown_ = false;
-    mutable AverageKey AverageFor_;
+    mutable std::optional<AverageKey> AverageFor_;
     mutable double AverageWidth_ = 0;
     mutable std::weak_ptr<FontCatalog> AverageCatalog_;
 };

@@ -81,8 +81,8 @@ TEST_F(TFontDownloaderBlockTest, CodePageBlocksKeepTheirBytes)
     }
 }
 
-// The block places each glyph from FreeType's image, the memory estimate measures it on the drawing surface: both
-// find the same boxes, also for synthesised styles, ink left of the pen and glyphs beyond the cell.
+// The memory estimate counts the very rows the block holds, also for synthesised styles, ink left of the pen and
+// glyphs beyond the cell.
 TEST_F(TFontDownloaderBlockTest, TheBlockHoldsTheGlyphsTheEstimateMeasures)
 {
     QList<int32_t> list;
