@@ -113,27 +113,33 @@ struct NamedFont {
     FONTINFO names;
 };
 
-// The installed TrueType or bitmap fonts, each file read once.
-std::vector<NamedFont> installedNamedFonts(bool trueType)
+// The installed TrueType and bitmap fonts, from one walk of the installed fonts, each file read once; a kind not
+// asked for stays empty.
+struct NamedFonts {
+    std::vector<NamedFont> trueType;
+    std::vector<NamedFont> bitmap;
+};
+
+NamedFonts installedNamedFonts(bool trueType, bool bitmap)
 {
-    std::vector<NamedFont> list;
+    NamedFonts lists;
     for (const FontSystem::Font& font : FontSystem::installedFonts()) {
-        if (trueType) {
-            if (!font.scalable || font.format != QLatin1String("TrueType"))
+        if (font.scalable) {
+            if (!trueType || font.format != QLatin1String("TrueType"))
                 continue;
             const FontFileInfo info(font.file);
             if (trueTypeError(info) == 0)
-                list.push_back({font.file, FONTINFO{info.fullName(), info.family(), info.style()}});
-        } else if (!font.scalable) {
+                lists.trueType.push_back({font.file, FONTINFO{info.fullName(), info.family(), info.style()}});
+        } else if (bitmap) {
             try {
                 if (const auto name = bitmapFontName(font.file))
-                    list.push_back({font.file, FONTINFO{*name, QString(), QString()}});
+                    lists.bitmap.push_back({font.file, FONTINFO{*name, QString(), QString()}});
             } catch (const ComError&) {
                 // listed but gone since: not installed any more
             }
         }
     }
-    return list;
+    return lists;
 }
 
 // Copies source onto target through a new file beside the target, renamed over it only when complete, with the
@@ -279,7 +285,7 @@ QString FontFunctions::GetFontFriedlyName(const QString& FileNameTTF)
 FontFunctions::InstalledFonts FontFunctions::GetInstalledTTFonts()
 {
     InstalledFonts list;
-    for (const NamedFont& font : installedNamedFonts(true))
+    for (const NamedFont& font : installedNamedFonts(true, false).trueType)
         list.push_back({font.names.FontName + QStringLiteral(" (TrueType)"), font.file});
     return list;
 }
@@ -287,23 +293,24 @@ FontFunctions::InstalledFonts FontFunctions::GetInstalledTTFonts()
 FontFunctions::InstalledFonts FontFunctions::GetInstalledBitmapFonts()
 {
     InstalledFonts list;
-    for (const NamedFont& font : installedNamedFonts(false))
+    for (const NamedFont& font : installedNamedFonts(false, true).bitmap)
         list.push_back({font.names.FontName, font.file});
     return list;
 }
 
 QString FontFunctions::FontFamilyname(const QString& sFaceName, QString& sStyle)
 {
+    const NamedFonts fonts = installedNamedFonts(true, true);
     QString family;
     bool found = false;
-    for (const NamedFont& font : installedNamedFonts(true)) {
+    for (const NamedFont& font : fonts.trueType) {
         if (font.names.FontName == sFaceName) {
             family = font.names.FontFamily;
             sStyle = font.names.FontStyle;
             found = true;
         }
     }
-    for (const NamedFont& font : installedNamedFonts(false)) {
+    for (const NamedFont& font : fonts.bitmap) {
         if (font.names.FontName.startsWith(sFaceName)) {
             family = font.names.FontName;
             sStyle.clear();
@@ -315,9 +322,10 @@ QString FontFunctions::FontFamilyname(const QString& sFaceName, QString& sStyle)
 
 QString FontFunctions::FontFilename(const QString& sFontName, QString& sFontStyle)
 {
+    const NamedFonts fonts = installedNamedFonts(true, true);
     QString match, candidate;
     bool found = false;
-    for (const NamedFont& font : installedNamedFonts(true)) {
+    for (const NamedFont& font : fonts.trueType) {
         if (font.names.FontFamily != sFontName)
             continue;
         candidate = font.file;
@@ -328,7 +336,7 @@ QString FontFunctions::FontFilename(const QString& sFontName, QString& sFontStyl
             found = true;
         }
     }
-    for (const NamedFont& font : installedNamedFonts(false)) {
+    for (const NamedFont& font : fonts.bitmap) {
         if (!font.names.FontName.startsWith(sFontName))
             continue;
         candidate = font.file;
@@ -343,7 +351,7 @@ QString FontFunctions::FontFilename(const QString& sFontName, QString& sFontStyl
 void FontFunctions::GetFontStylename(QString& sBold, QString& sItalic)
 {
     QStringList styles;
-    for (const NamedFont& font : installedNamedFonts(true))
+    for (const NamedFont& font : installedNamedFonts(true, false).trueType)
         if (!styles.contains(font.names.FontStyle))
             styles.append(font.names.FontStyle);
     for (const QString& style : styles) {
