@@ -157,21 +157,16 @@ void FrmFntDown::btSelect_Click()
     }
     QTreeWidgetItem* row = nullptr;
     // One font per rotation wanted, each under its own letter; the letter leaves both lists.
-    if (CmbGF[0]->isEnabled()) {
-        def.setFontRotation(0);
-        if (!AddFontToSet(row, CmbGF[0], FontSetList::rotationText(0)))
+    for (int rotation = 0; rotation < 2; ++rotation) {
+        QComboBox* own = CmbGF[rotation];
+        if (!own->isEnabled())
+            continue;
+        def.setFontRotation(rotation);
+        if (!AddFontToSet(row, own, FontSetList::rotationText(rotation)))
             return;
-        const int at = CmbGF[0]->currentIndex();
-        Ctl::removeItem(CmbGF[1], at);
-        Ctl::removeItem(CmbGF[0], at);
-    }
-    if (CmbGF[1]->isEnabled()) {
-        def.setFontRotation(1);
-        if (!AddFontToSet(row, CmbGF[1], FontSetList::rotationText(1)))
-            return;
-        const int at = CmbGF[1]->currentIndex();
-        Ctl::removeItem(CmbGF[0], at);
-        Ctl::removeItem(CmbGF[1], at);
+        const int at = own->currentIndex();
+        Ctl::removeItem(CmbGF[1 - rotation], at);
+        Ctl::removeItem(own, at);
     }
     EnableSetButtons(true);
     UpdateRotationChoice();
