@@ -94,7 +94,10 @@ void FrmFntDown::connectHandlers()
 
     Ctl::onClick(SSTab1, [this](int previous) {
         SSTab1_Click(previous);
-        // A sample changed while its page was out of sight, whatever a model's own page handler does.
+        // A sample or a face that changed while its page was out of sight, whatever a model's own page handler
+        // does.
+        if (codePagesPending_)
+            FilterCodePagesWhenShown();
         if (previewStale_)
             RefreshPreview();
     });

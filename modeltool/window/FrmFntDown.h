@@ -232,9 +232,11 @@ protected:
     QRect PreviewRect;
     // The sample changed while its page was out of sight: drawn when the page is shown.
     bool previewStale_ = false;
+    // Start-up's face has not had its code pages tested yet: they are when its page is first shown.
+    bool codePagesPending_ = false;
     void resizeEvent(QResizeEvent* event) override;
-    // The renderer and sender of soft fonts, made on first use (the code-page filter at start-up tests faces with
-    // it); released when the window unloads.
+    // The renderer and sender of soft fonts, made on first use (the code-page filter tests faces with it); released
+    // when the window unloads.
     TFontDownloader& Renderer();
     std::unique_ptr<TFontDownloader> FontDownloader;
     // Refills the range and unit lists in the current language, keeping their positions.
@@ -249,6 +251,8 @@ protected:
     void FillCodePageList();
     // Keeps only the code pages the chosen face can render, then chooses "ASCII 32-127".
     void FilterCodePages();
+    // The filter now when the Font Selection page is in front, else when it is next shown.
+    void FilterCodePagesWhenShown();
     // The code-page and range lists and Add Font while the code pages are filtered; the picker button stays off.
     void EnableFontControls(bool enable);
     // The font-set list drawn anew from the set, in the current language.

@@ -130,6 +130,7 @@ void FrmFntDown::LstFnt_Click()
     RefreshPreview();
     MyCommon::CurFontDef().setFontname(face);
     // Which code pages the face can render is known only after the filter, when the focus leaves the face list.
+    codePagesPending_ = false;
     Ctl::clearList(CmbFCodePage);
     Ctl::addItem(CmbFCodePage, CodePages::asciiChoice());
     Ctl::setListIndex(CmbFCodePage, 0);

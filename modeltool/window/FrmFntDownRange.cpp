@@ -132,8 +132,19 @@ void FrmFntDown::FillCodePageList()
         Ctl::addItem(CmbFCodePage, QString::fromLatin1(entry));
 }
 
+void FrmFntDown::FilterCodePagesWhenShown()
+{
+    if (SSTab1->currentIndex() != PageFontSelection) {
+        codePagesPending_ = true;
+        return;
+    }
+    const Hourglass hourglass;
+    FilterCodePages();
+}
+
 void FrmFntDown::FilterCodePages()
 {
+    codePagesPending_ = false;
     try {
         Ctl::clearList(CmbFCodePage);
         Ctl::addItem(CmbFCodePage, CodePages::asciiChoice());

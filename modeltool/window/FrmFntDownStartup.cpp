@@ -76,7 +76,8 @@ void FrmFntDown::Form_Load()
         Ctl::setListIndex(cmbTgPrinter, 0);
         Ctl::setListIndex(cmbUnit, 0);
         Ctl::setListIndex(LstSize, 19);
-        FilterCodePages();
+        // Testing the face's code pages renders their characters: it waits for the page that lists them.
+        FilterCodePagesWhenShown();
 
         ShowPortErrors = false;
         // The figures of a fresh start come before the port lists: choosing their first port may read the

@@ -64,9 +64,12 @@ QList<UsbSerialAdapter> UsbSerialAdapters::scan()
 {
     QList<UsbSerialAdapter> found;
     const QDir ttys(sysfsRoot() + QStringLiteral("/class/tty"));
-    const QStringList names =
-        ttys.entryList({QStringLiteral("ttyUSB*"), QStringLiteral("ttyACM*")}, QDir::AllEntries | QDir::System,
-                       QDir::Name);
+    // Picked by prefix rather than by a name filter: a filter is a regular expression compiled at every start.
+    QStringList names = ttys.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    names.removeIf([](const QString& name) {
+        return !name.startsWith(QLatin1String("ttyUSB")) && !name.startsWith(QLatin1String("ttyACM"));
+    });
+    names.sort();
     for (const QString& tty : names) {
         const QString usb = usbDeviceDir(ttys.filePath(tty) + QStringLiteral("/device"));
         if (usb.isEmpty())

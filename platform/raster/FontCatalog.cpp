@@ -70,12 +70,22 @@ QString utf16BigEndian(const FT_SfntName& name)
 }
 
 // Windows lists a family for the ANSI character set when its Unicode map covers code page 1252. fontconfig's
-// character set of the face stands for the map: a face with the Latin letters A and e acute is listed.
-bool coversAnsi(FcPattern* font)
+// character set of the face stands for the map: a face with the Latin letters A and e acute is listed. Asked of
+// fontconfig in the listing's pattern, so that the listing need not hand back and compare every face's set.
+FcPattern* trueTypeAnsiPattern()
 {
-    FcCharSet* characters = nullptr;
-    return FcPatternGetCharSet(font, FC_CHARSET, 0, &characters) == FcResultMatch && characters &&
-           FcCharSetHasChar(characters, 'A') && FcCharSetHasChar(characters, 0xE9);
+    FcPattern* pattern = FcPatternBuild(nullptr, FC_FONTFORMAT, FcTypeString, "TrueType", FC_SCALABLE, FcTypeBool,
+                                        FcTrue, static_cast<char*>(nullptr));
+    FcCharSet* ansi = FcCharSetCreate();
+    const bool built = pattern && ansi && FcCharSetAddChar(ansi, 'A') && FcCharSetAddChar(ansi, 0xE9) &&
+                       FcPatternAddCharSet(pattern, FC_CHARSET, ansi);
+    if (ansi)
+        FcCharSetDestroy(ansi);
+    if (!built && pattern) {
+        FcPatternDestroy(pattern);
+        return nullptr;
+    }
+    return pattern;
 }
 
 // The face's legacy family (name 1 of its name table) as fontconfig gives it: fontconfig lists a face's families
@@ -271,15 +281,12 @@ QStringList FontCatalog::trueTypeFamilies() const
 {
     // From fontconfig's answers alone: no font file is opened to list the faces.
     QStringList names;
-    FcPattern* pattern = FcPatternBuild(nullptr, FC_FONTFORMAT, FcTypeString, "TrueType", FC_SCALABLE, FcTypeBool,
-                                        FcTrue, static_cast<char*>(nullptr));
-    FcObjectSet* objects = FcObjectSetBuild(FC_INDEX, FC_FAMILY, FC_FAMILYLANG, FC_CHARSET, static_cast<char*>(nullptr));
+    FcPattern* pattern = trueTypeAnsiPattern();
+    FcObjectSet* objects = FcObjectSetBuild(FC_INDEX, FC_FAMILY, FC_FAMILYLANG, static_cast<char*>(nullptr));
     FcFontSet* fonts = pattern && objects ? FcFontList(d->config, pattern, objects) : nullptr;
     for (int i = 0; fonts && i < fonts->nfont; ++i) {
         FcPattern* font = fonts->fonts[i];
         if (fcInteger(font, FC_INDEX, 0) >> 16) // a named instance of a variable font: listed with the font itself
-            continue;
-        if (!coversAnsi(font))
             continue;
         const QString family = listedFamily(font);
         const bool fits = std::all_of(family.begin(), family.end(), [](QChar c) { return Cp1252::canEncode(c); }) &&

@@ -16,7 +16,12 @@ int listPlain(FcConfig* config)
 {
     FcPattern* pattern = FcPatternBuild(nullptr, FC_FONTFORMAT, FcTypeString, "TrueType", FC_SCALABLE, FcTypeBool,
                                         FcTrue, static_cast<char*>(nullptr));
-    FcObjectSet* objects = FcObjectSetBuild(FC_INDEX, FC_FAMILY, FC_FAMILYLANG, FC_CHARSET, static_cast<char*>(nullptr));
+    FcCharSet* ansi = FcCharSetCreate();
+    FcCharSetAddChar(ansi, 'A');
+    FcCharSetAddChar(ansi, 0xE9);
+    FcPatternAddCharSet(pattern, FC_CHARSET, ansi);
+    FcCharSetDestroy(ansi);
+    FcObjectSet* objects = FcObjectSetBuild(FC_INDEX, FC_FAMILY, FC_FAMILYLANG, static_cast<char*>(nullptr));
     FcFontSet* fonts = FcFontList(config, pattern, objects);
     const int n = fonts ? fonts->nfont : 0;
     if (fonts)

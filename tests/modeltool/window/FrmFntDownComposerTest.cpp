@@ -25,6 +25,7 @@ class ComposerWindow : public TestWindow {
 public:
     using FrmFntDown::AsciiOnlyCodePage;
     using FrmFntDown::FilterCodePages;
+    using FrmFntDown::FilterCodePagesWhenShown;
     using FrmFntDown::PreviewRect;
     using FrmFntDown::SizeText;
 
@@ -361,6 +362,29 @@ TEST_F(ComposerTest, AFaceChangeEndsOnTheAsciiPageAndLeavingTheListBringsThePage
     EXPECT_FALSE(math.contains(QStringLiteral("Hebrew  Windows 1255")));
     for (const QString& page : math)
         EXPECT_TRUE(sans.contains(page)) << page.toStdString();
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(ComposerTest, CodePagesOutOfSightAreTestedWhenTheirPageIsShown)
+{
+    // As at start-up, on the Setup page: the face's code pages wait for their page, the choice staying ASCII.
+    const auto window = composer();
+    ASSERT_EQ(window->SSTab1->currentIndex(), FrmFntDown::PageSetup);
+    window->FilterCodePagesWhenShown();
+    EXPECT_EQ(testenv::entries(window->CmbFCodePage), QStringList({QStringLiteral("ASCII 32-127")}));
+    Ctl::setTab(window->SSTab1, FrmFntDown::PageFontSelection);
+    EXPECT_TRUE(testenv::entries(window->CmbFCodePage).contains(QStringLiteral("US DOS 437")));
+    EXPECT_EQ(window->CmbFCodePage->currentText(), QStringLiteral("ASCII 32-127"));
+    EXPECT_EQ(MyCommon::CodeTable.size(), 96);
+
+    // A face chosen meanwhile is tested when the focus leaves the face list, as on the page itself.
+    Ctl::setTab(window->SSTab1, FrmFntDown::PageSetup);
+    window->FilterCodePagesWhenShown();
+    Ctl::setText(window->LstFnt, QStringLiteral("DejaVu Sans Mono"));
+    Ctl::setTab(window->SSTab1, FrmFntDown::PageFontSelection);
+    EXPECT_EQ(testenv::entries(window->CmbFCodePage), QStringList({QStringLiteral("ASCII 32-127")}));
+    window->validate(window->LstFnt);
+    EXPECT_TRUE(testenv::entries(window->CmbFCodePage).contains(QStringLiteral("US DOS 437")));
     EXPECT_TRUE(boxes.shown.empty());
 }
 
