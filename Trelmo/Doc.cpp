@@ -192,7 +192,9 @@ void Doc::ReadXML(const QString& xmlText, const QString& parentKey)
         QString relativeKey;
         const SystemLocale::Info locale = SystemLocale::current();
         const QString text = CollapseWhitespace(xmlText);
-        for (const QStringView segment : splitAtTagStarts(text)) {
+        const std::vector<QStringView> segments = splitAtTagStarts(text);
+        nodes_.reserveKeys(nodes_.count() + qsizetype(segments.size()));
+        for (const QStringView segment : segments) {
             if (current)
                 relativeKey = current->key_;
             if (segment.startsWith(QLatin1Char('/'))) {

@@ -4,6 +4,7 @@
 #include "modeltool/fonts/CodePages.h"
 #include "modeltool/fonts/FontSetList.h"
 #include "modeltool/forms/Ctl.h"
+#include "modeltool/forms/DesignedWidthList.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -36,10 +37,7 @@ void makeEditable(QComboBox* list)
 // A list keeps its designed width whatever its entries are (installed faces, printer names).
 QComboBox* newList(int characters = 8)
 {
-    auto* list = new QComboBox;
-    list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    list->setMinimumContentsLength(characters);
-    return list;
+    return new DesignedWidthList(characters);
 }
 
 QLabel* wrappedLabel(QLabel* label)

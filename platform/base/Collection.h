@@ -57,14 +57,17 @@ public:
     // Appends; a non-empty key that is held already (ignoring case) raises 457 and adds nothing.
     void add(T item, const QString& key = QString())
     {
-        if (!key.isEmpty() && index_.contains(fold(key)))
+        const QString folded = key.isEmpty() ? QString() : fold(key);
+        if (!key.isEmpty() && index_.contains(folded))
             throw ComError::standard(ErrorNumbers::DuplicateKey);
         entries_.push_back(Entry{std::move(item), key});
         if (!key.isEmpty())
-            index_.insert(fold(key), std::prev(entries_.end()));
+            index_.insert(folded, std::prev(entries_.end()));
         if (positionsValid_)
             positions_.push_back(std::prev(entries_.end()));
     }
+    // Room for this many keys in all, so that adding them does not grow the key index step by step.
+    void reserveKeys(qsizetype keys) { index_.reserve(keys); }
 
     int count() const { return static_cast<int>(entries_.size()); }
     bool isEmpty() const { return entries_.empty(); }
