@@ -77,6 +77,8 @@ struct RasterFont::Data {
     bool oblique = false;
     bool symbolMap = false;
     mutable std::unordered_map<FT_UInt, Glyph> glyphs;
+    // Advances of glyphs measured but not yet drawn: measuring needs no image, and making one was most of the cost.
+    mutable std::unordered_map<FT_UInt, int> advances;
     mutable size_t cachedBytes = 0;
     // The last image renderGlyph had to convert (FreeType's own is used where it has the layout asked for).
     mutable Glyph converted;
@@ -163,6 +165,20 @@ struct RasterFont::Data {
         }
         glyph.hasImage = true;
         return true;
+    }
+
+    // The glyph's advance alone, as glyph() gives it.
+    std::optional<int> advance(FT_UInt index) const
+    {
+        if (const auto found = glyphs.find(index); found != glyphs.end())
+            return found->second.advance;
+        if (const auto found = advances.find(index); found != advances.end())
+            return found->second;
+        if (!loadSlot(index))
+            return std::nullopt;
+        const int advance = int((face->glyph->advance.x + 32) >> 6);
+        advances.emplace(index, advance);
+        return advance;
     }
 
     // The glyph's advance, and its image when it is small enough to keep.
@@ -344,20 +360,17 @@ RasterFont::Bar RasterFont::strikeOutBar() const
 
 std::optional<int> RasterFont::charWidth(char32_t ch) const
 {
-    const Glyph* glyph = d->glyph(d->glyphIndex(ch));
-    if (!glyph)
-        return std::nullopt;
-    return glyph->advance;
+    return d->advance(d->glyphIndex(ch));
 }
 
 std::optional<QSize> RasterFont::textExtent(std::u16string_view text) const
 {
     int64_t width = 0;
     const bool ok = forEachChar(text, [&](char32_t ch) {
-        const Glyph* glyph = d->glyph(d->glyphIndex(ch));
-        if (glyph)
-            width += glyph->advance;
-        return glyph != nullptr;
+        const std::optional<int> advance = d->advance(d->glyphIndex(ch));
+        if (advance)
+            width += *advance;
+        return advance.has_value();
     });
     if (!ok)
         return std::nullopt;

@@ -242,6 +242,30 @@ TEST_F(RasterFontTest, BoldAndItalicFacesAreChosenOrSynthesised)
     EXPECT_GE(firstInk(top), firstInk(ascent - 1) + 3);
 }
 
+TEST_F(RasterFontTest, AGlyphMeasuredBeforeItIsDrawnHasItsDrawnAdvance)
+{
+    // Measuring keeps advances without images; drawing afterwards, or measuring a drawn glyph, must agree, also
+    // where bold is synthesised (which widens the advance).
+    const std::u16string text = u"Wg@ 1";
+    for (const char* face : {"DejaVu Sans", "DejaVu Math TeX Gyre"}) {
+        for (int weight : {FW_NORMAL, FW_BOLD}) {
+            SCOPED_TRACE(testing::Message() << face << " " << weight);
+            const auto measuredFirst = make({.face = face, .weight = weight});
+            const auto drawnFirst = make({.face = face, .weight = weight});
+            ASSERT_TRUE(measuredFirst && drawnFirst);
+            const int width = measuredFirst->textExtent(text)->width();
+            int advances = 0;
+            for (char16_t ch : text) {
+                (void)drawn(*drawnFirst, ch);
+                advances += drawnFirst->renderGlyph(ch)->advance;
+            }
+            EXPECT_EQ(width, advances);
+            EXPECT_EQ(drawnFirst->textExtent(text)->width(), width);
+            EXPECT_EQ(inkCount(drawn(*measuredFirst, u'W')), inkCount(drawn(*drawnFirst, u'W')));
+        }
+    }
+}
+
 TEST_F(RasterFontTest, UnknownFaceIsSubstituted)
 {
     const auto font = make({.face = "No Such Face At All"});
