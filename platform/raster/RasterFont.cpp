@@ -167,6 +167,9 @@ struct RasterFont::Data {
         return true;
     }
 
+    // The loaded slot's advance in whole pixels.
+    int slotAdvance() const { return int((face->glyph->advance.x + 32) >> 6); }
+
     // The glyph's advance alone, as glyph() gives it.
     std::optional<int> advance(FT_UInt index) const
     {
@@ -176,7 +179,7 @@ struct RasterFont::Data {
             return found->second;
         if (!loadSlot(index))
             return std::nullopt;
-        const int advance = int((face->glyph->advance.x + 32) >> 6);
+        const int advance = slotAdvance();
         advances.emplace(index, advance);
         return advance;
     }
@@ -189,7 +192,7 @@ struct RasterFont::Data {
         if (!loadSlot(index))
             return nullptr;
         Glyph glyph;
-        glyph.advance = int((face->glyph->advance.x + 32) >> 6);
+        glyph.advance = slotAdvance();
         int left = 0, bottom = 0, right = 0, top = 0;
         slotBox(left, bottom, right, top);
         const size_t bytes = size_t(std::max(0, (right - left + 7) / 8)) * size_t(std::max(0, top - bottom));
@@ -388,7 +391,7 @@ std::optional<RasterFont::GlyphImage> RasterFont::renderGlyph(char32_t ch) const
         return std::nullopt;
     FT_GlyphSlot slot = d->face->glyph;
     GlyphImage image;
-    image.advance = int((slot->advance.x + 32) >> 6);
+    image.advance = d->slotAdvance();
     if (slot->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) != 0)
         return std::nullopt;
     const FT_Bitmap& bitmap = slot->bitmap;
