@@ -7,6 +7,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstring>
+#include <dirent.h>
+
 namespace {
 
 QString& sysfsSlot()
@@ -64,11 +67,16 @@ QList<UsbSerialAdapter> UsbSerialAdapters::scan()
 {
     QList<UsbSerialAdapter> found;
     const QDir ttys(sysfsRoot() + QStringLiteral("/class/tty"));
-    // Picked by prefix rather than by a name filter: a filter is a regular expression compiled at every start.
-    QStringList names = ttys.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
-    names.removeIf([](const QString& name) {
-        return !name.startsWith(QLatin1String("ttyUSB")) && !name.startsWith(QLatin1String("ttyACM"));
-    });
+    // Read by name alone: every COM port that is not a UART asks again, and a listing that gathers each entry's
+    // file information over the tens of terminals in the folder cost about 2 ms per port list.
+    QStringList names;
+    if (DIR* dir = ::opendir(QFile::encodeName(ttys.path()).constData())) {
+        while (const dirent* entry = ::readdir(dir)) {
+            if (std::strncmp(entry->d_name, "ttyUSB", 6) == 0 || std::strncmp(entry->d_name, "ttyACM", 6) == 0)
+                names.append(QFile::decodeName(entry->d_name));
+        }
+        ::closedir(dir);
+    }
     names.sort();
     for (const QString& tty : names) {
         const QString usb = usbDeviceDir(ttys.filePath(tty) + QStringLiteral("/device"));

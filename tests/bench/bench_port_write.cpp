@@ -2,7 +2,9 @@
 // after each block: 1 MB to a pseudo-terminal drained by the simulated printer, and 1 MB to a print file. Wall
 // time, with the program's event loop running (a 10 ms timer ticking, as a progress timer does), since the port
 // object lets events run while it writes. And how late the event loop's timer runs while the printer holds the
-// line with XOFF for 2 s, beside the same timer in an idle event loop.
+// line with XOFF for 2 s, beside the same timer in an idle event loop. And mapping every port name (COM1-32,
+// LPT1-32, as the port lists do at start-up) over this machine's own /sys, beside reading /sys/class/tty once per
+// name.
 #include "modeltool/common/ModelParams.h"
 #include "modeltool/link/TPortIO.h"
 #include "platform/devices/PortDevice.h"
@@ -18,6 +20,7 @@
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
+#include <dirent.h>
 #include <thread>
 
 namespace {
@@ -186,6 +189,43 @@ void BM_LatenessDuringStall(benchmark::State& state)
     state.counters["idle_late_ms"] = idle;
 }
 BENCHMARK(BM_LatenessDuringStall)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The names in /sys/class/tty, read once.
+int countTerminals()
+{
+    int count = 0;
+    if (DIR* dir = ::opendir("/sys/class/tty")) {
+        while (::readdir(dir))
+            ++count;
+        ::closedir(dir);
+    }
+    return count;
+}
+
+void BM_MapEveryPortName(benchmark::State& state)
+{
+    QStringList names;
+    for (int i = 1; i <= PortMap::MaxPort; ++i)
+        names << QStringLiteral("COM%1").arg(i) << QStringLiteral("LPT%1").arg(i);
+    QElapsedTimer clock;
+    qint64 mapping = 0;
+    qint64 reading = 0;
+    for (auto _ : state) {
+        clock.start();
+        for (const QString& name : names)
+            benchmark::DoNotOptimize(PortMap::devicePath(name));
+        mapping += clock.nsecsElapsed();
+        clock.start();
+        for (qsizetype i = 0; i < names.size(); ++i)
+            benchmark::DoNotOptimize(countTerminals());
+        reading += clock.nsecsElapsed();
+    }
+    state.counters["map_ms"] = double(mapping) / 1e6 / double(state.iterations());
+    state.counters["readdir_ms"] = double(reading) / 1e6 / double(state.iterations());
+    state.counters["ratio"] = double(mapping) / double(reading);
+    state.counters["terminals"] = countTerminals();
+}
+BENCHMARK(BM_MapEveryPortName)->Unit(benchmark::kMillisecond)->UseRealTime();
 } // namespace
 
 int main(int argc, char** argv)
