@@ -1,9 +1,7 @@
 #include "platform/devices/PortDevice.h"
 
 #include "platform/devices/DeviceNode.h"
-
 #include "platform/system/Clock.h"
-
 
 #include <algorithm>
 #include <cerrno>

@@ -1,4 +1,5 @@
 #include "platform/devices/PrintSpooler.h"
+
 #include "platform/devices/CupsLibrary.h"
 
 #include <QFile>

@@ -1,4 +1,5 @@
 #include "platform/packages/Unzip.h"
+
 #include "platform/base/ReplacingFile.h"
 #include "platform/packages/ZipLibrary.h"
 

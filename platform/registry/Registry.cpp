@@ -275,11 +275,12 @@ private:
     int fd_ = -1;
 };
 
-// Applies change to the freshest copy of the hive and writes it back; the change answers a result code, and
-// changes nothing when it answers an error. The copy kept is used unless the file changed since it was read.
 // What a change returns when it found the store as it would leave it: the file is not written again.
 constexpr int32_t kUnchanged = -1;
 
+// Applies change to the freshest copy of the hive and writes it back; the change answers a result code or
+// kUnchanged, and changes nothing when it answers an error. The copy kept is used unless the file changed since it
+// was read.
 int32_t mutate(HKEY hiveId, const std::function<int32_t(RegistryNode&)>& change)
 {
     Hive* h = hiveOf(hiveId);

@@ -1,8 +1,8 @@
 #include "Trelmo/FontFileInfo.h"
+#include "support/FileBytes.h"
 #include "support/TestFonts.h"
 #include "TinyBitmapFont.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -25,10 +25,7 @@ TEST(FontFileInfo, ABitmapFaceIsNamedByFamilyAndSizesAndAMissingFileIsInvalid)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("tiny.bdf"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(kTinyBdf), kTinyBdf.size());
-    file.close();
+    ASSERT_TRUE(testenv::writeBytes(path, kTinyBdf));
 
     const FontFileInfo bitmap(path);
     ASSERT_TRUE(bitmap.isValid());
